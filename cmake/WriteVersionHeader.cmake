@@ -1,0 +1,22 @@
+# Run as a script: writes OUTPUT only when the version text changed.
+set(build 0)
+set(revision 0000000)
+find_package(Git QUIET)
+if(GIT_FOUND)
+  execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --short=7 HEAD WORKING_DIRECTORY ${SOURCE_DIR}
+                  OUTPUT_VARIABLE rev RESULT_VARIABLE rc1 OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  execute_process(COMMAND ${GIT_EXECUTABLE} rev-list --count HEAD WORKING_DIRECTORY ${SOURCE_DIR}
+                  OUTPUT_VARIABLE count RESULT_VARIABLE rc2 OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(rc1 EQUAL 0 AND rc2 EQUAL 0 AND rev MATCHES "^[0-9a-f]+$" AND count MATCHES "^[0-9]+$")
+    string(SUBSTRING "${rev}" 0 7 revision)
+    set(build ${count})
+  endif()
+endif()
+set(text "v${MAJOR}.${build}.g${revision}")
+set(content "// Generated at build time.\n#pragma once\n#define VELMORA_LIBRARY_VERSION_TEXT \"${text}\"\n")
+if(EXISTS ${OUTPUT})
+  file(READ ${OUTPUT} old)
+endif()
+if(NOT "${old}" STREQUAL "${content}")
+  file(WRITE ${OUTPUT} "${content}")
+endif()
