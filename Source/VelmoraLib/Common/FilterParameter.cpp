@@ -1,0 +1,21 @@
+#include "VelmoraLib/Common/FilterParameter.h"
+
+#include <cstring>
+
+namespace Velmora {
+
+FilterParameter::Pointer FilterParameter::make() { return Pointer(new FilterParameter()); }
+
+FilterParameter::FilterParameter() = default;
+
+FilterParameter::~FilterParameter() = default;
+
+bool FilterParameter::matchesClassTag(const char* name) {
+  return name != nullptr && std::strcmp(name, "FilterParameter") == 0;
+}
+
+std::string FilterParameter::classTag() const { return "FilterParameter"; }
+
+bool FilterParameter::isKindOf(const char* name) const { return matchesClassTag(name); }
+
+}  // namespace Velmora

@@ -1,0 +1,7 @@
+#include "VelmoraLib/Common/FilterParametersWriter.h"
+
+namespace Velmora {
+
+FilterParametersWriter::~FilterParametersWriter() = default;
+
+}  // namespace Velmora

@@ -1,0 +1,7 @@
+#include "VelmoraLib/Common/PipelineObserver.h"
+
+namespace Velmora {
+
+PipelineObserver::~PipelineObserver() = default;
+
+}  // namespace Velmora
