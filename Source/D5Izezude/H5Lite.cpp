@@ -34,9 +34,10 @@ bool storageBytes(hid_t spaceId, hid_t typeId, size_t& bytes) {
   return !__builtin_mul_overflow(static_cast<size_t>(count), typeSize, &bytes);
 }
 
-// Reads one variable-length string held by a dataset or attribute (exactly one of the two ids
-// is valid) and appends it. Several strings, or none, are refused.
-herr_t appendVariableString(hid_t datasetId, hid_t attributeId, hid_t spaceId, std::string& text) {
+// Reads the one variable-length string of `storedType` held by a dataset or attribute (exactly
+// one of the two ids is valid) and appends it. Several strings, or none, are refused.
+herr_t appendVariableString(hid_t datasetId, hid_t attributeId, hid_t storedType, hid_t spaceId,
+                            std::string& text) {
   if (H5Sget_simple_extent_npoints(spaceId) != 1) {
     std::cout << "Error Reading string: only a single variable-length string can be read."
               << std::endl;
@@ -47,6 +48,10 @@ herr_t appendVariableString(hid_t datasetId, hid_t attributeId, hid_t spaceId, s
     return static_cast<herr_t>(memoryType);
   }
   herr_t result = H5Tset_size(memoryType, H5T_VARIABLE);
+  // The character set must match the stored one: the library converts neither way.
+  if (result >= 0) {
+    result = H5Tset_cset(memoryType, H5Tget_cset(storedType));
+  }
   char* value = nullptr;
   if (result >= 0) {
     result = datasetId >= 0 ? H5Dread(datasetId, memoryType, H5S_ALL, H5S_ALL, H5P_DEFAULT, &value)
@@ -215,7 +220,7 @@ herr_t readTextDataset(hid_t locId, const std::string& datasetName, std::string&
     if (spaceId < 0) {
       result = static_cast<herr_t>(spaceId);
     } else if (H5Tis_variable_str(typeId) > 0) {
-      result = appendVariableString(datasetId, -1, spaceId, text);
+      result = appendVariableString(datasetId, -1, typeId, spaceId, text);
     } else {
       // Sized from the element count: the storage size is smaller for compressed data and 0
       // for data never written.
@@ -272,7 +277,7 @@ herr_t readTextAttr(hid_t locId, const std::string& objectName, const std::strin
     if (typeId < 0 || spaceId < 0) {
       result = -1;
     } else if (H5Tis_variable_str(typeId) > 0) {
-      result = appendVariableString(-1, attributeId, spaceId, text);
+      result = appendVariableString(-1, attributeId, typeId, spaceId, text);
     } else {
       // Sized from the element count, so the read never writes past the buffer.
       size_t bytes = 0;

@@ -93,8 +93,10 @@ herr_t closeObject(hid_t objectId) {
     return 0;
   }
   const H5I_type_t kind = H5Iget_type(objectId);
-  // Dataspaces carry no name; asking for one would fail and leave them open.
-  if (kind != H5I_DATASPACE) {
+  // Dataspaces and transient datatypes carry no name; asking for one would fail and leave
+  // them open.
+  const bool named = kind != H5I_DATASPACE && (kind != H5I_DATATYPE || H5Tcommitted(objectId) > 0);
+  if (named) {
     char name[kNameBufferSize] = {0};
     if (H5Iget_name(objectId, name, kNameBufferSize) < 0) {
       std::cout << "Error Trying to get the name of an hdf object that was not closed. This is "
