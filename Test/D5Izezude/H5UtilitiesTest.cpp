@@ -264,3 +264,44 @@ TEST(H5ExternalLinks, AreNeverFollowed) {
   EXPECT_EQ(H5Aexists_by_name(other, "inside/d", "A", H5P_DEFAULT), 0);
   H5Fclose(other);
 }
+
+namespace {
+int g_printed = 0;
+herr_t countingPrinter(hid_t /*stack*/, void* /*data*/) {
+  ++g_printed;
+  return 0;
+}
+}  // namespace
+
+// The probing helpers silence the library's printer while they look and give back the one they
+// found; the other helpers leave it on.
+TEST(H5ErrorPrinter, SilencedByProbesAndRestored) {
+  H5TestFile file;
+  H5E_auto2_t savedFunction = nullptr;
+  void* savedData = nullptr;
+  ASSERT_GE(H5Eget_auto2(H5E_DEFAULT, &savedFunction, &savedData), 0);
+  int marker = 0;
+  ASSERT_GE(H5Eset_auto2(H5E_DEFAULT, countingPrinter, &marker), 0);
+  g_printed = 0;
+
+  std::string text;
+  EXPECT_FALSE(H5Lite::objectExists(file.id(), "absent"));
+  EXPECT_LT(H5Lite::readTextAttr(file.id(), "absent", "A", text), 0);
+  EXPECT_EQ(H5Utilities::openObject(file.id(), "absent"), -1);
+  EXPECT_LT(H5Utilities::openHdf5File(file.directory().file("absent.h5"), true), 0);
+  const hid_t group = H5Utilities::createOrOpenGroup(file.id(), "made");
+  EXPECT_GE(group, 0);
+  H5Gclose(group);
+  EXPECT_EQ(g_printed, 0);
+
+  H5E_auto2_t function = nullptr;
+  void* data = nullptr;
+  ASSERT_GE(H5Eget_auto2(H5E_DEFAULT, &function, &data), 0);
+  EXPECT_EQ(function, &countingPrinter);
+  EXPECT_EQ(data, &marker);
+
+  OutputCapture capture;
+  EXPECT_EQ(H5Lite::openObjectOfType(file.id(), "absent", H5O_TYPE_GROUP), -1);
+  EXPECT_EQ(g_printed, 1);
+  H5Eset_auto2(H5E_DEFAULT, savedFunction, savedData);
+}
