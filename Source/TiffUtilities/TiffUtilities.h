@@ -1,0 +1,36 @@
+#pragma once
+
+#include <boost/shared_ptr.hpp>
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+namespace Velmora {
+class IDataArray;
+}
+
+// Uncompressed single-strip TIFF writers and the TIFF DateTime text. The writers open, fill and
+// close their file within the call and answer 1 when the whole image was written, -1 otherwise;
+// they never stop the caller.
+class TiffUtilities {
+ public:
+  TiffUtilities() = default;
+  virtual ~TiffUtilities();
+
+  // An 8-bit grey-scale image of width x height bytes, first stored row at the bottom
+  // (Orientation 4). No ImageDescription tag is written when `description` is null; null pixels
+  // or a width or height below 1 make no file.
+  static int32_t writeGrayscaleImage(const std::string& outputPath, int32_t height, int32_t width,
+                                     const char* description, const uint8_t* pixels);
+
+  // An RGB image from an array of unsigned bytes holding width x height tuples of red, green and
+  // blue, row after row. `orientation` is stored as given; libtiff 4 leaves the tag out (with a
+  // warning on standard error) for a value outside 1..8. Empty texts leave their tags out.
+  static int32_t writeRgbImage(const std::string& outputPath,
+                               const boost::shared_ptr<Velmora::IDataArray>& data, int32_t width,
+                               int32_t height, const std::string& description, int32_t orientation);
+
+  // "YYYY:MM:DD HH:MM:SS" of the local time now, or of `when`.
+  static std::string dateTimeText();
+  static std::string dateTimeText(std::time_t when);
+};

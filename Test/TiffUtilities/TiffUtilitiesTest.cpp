@@ -1,0 +1,396 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <string>
+
+#include "ByteArray.h"
+#include "TestSupport.h"
+#include "TiffReadBack.h"
+#include "TiffUtilities/TiffUtilities.h"
+
+using testsupport::TemporaryDirectory;
+using tiffreadback::readTiff;
+using tiffreadback::TiffImage;
+
+namespace {
+
+using tiffreadback::isSoftwareText;
+using tiffreadback::isTiffDateTime;
+
+// Sets TZ for one test and restores the previous zone.
+class TimeZone {
+ public:
+  explicit TimeZone(const char* zone) {
+    const char* old = std::getenv("TZ");
+    m_HadOld = old != nullptr;
+    m_Old = m_HadOld ? old : "";
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+  }
+  ~TimeZone() {
+    if (m_HadOld) {
+      ::setenv("TZ", m_Old.c_str(), 1);
+    } else {
+      ::unsetenv("TZ");
+    }
+    ::tzset();
+  }
+
+ private:
+  bool m_HadOld = false;
+  std::string m_Old;
+};
+
+// The rest of the line that starts with `label`, or "" when no line does.
+std::string lineAfter(const std::string& text, const std::string& label) {
+  const size_t at = text.find("\n" + label);
+  if (at == std::string::npos) {
+    return "";
+  }
+  const size_t start = at + 1 + label.size();
+  return text.substr(start, text.find('\n', start) - start);
+}
+
+std::time_t utcTime(int year, int month, int day, int hour, int minute, int second) {
+  std::tm fields{};
+  fields.tm_year = year - 1900;
+  fields.tm_mon = month - 1;
+  fields.tm_mday = day;
+  fields.tm_hour = hour;
+  fields.tm_min = minute;
+  fields.tm_sec = second;
+  return ::timegm(&fields);
+}
+
+}  // namespace
+
+struct DateCase {
+  const char* zone;
+  const char* expected;
+};
+
+class DateTimeTextTest : public ::testing::TestWithParam<DateCase> {};
+
+TEST_P(DateTimeTextTest, FormatsTheLocalTimeWithZeroPadding) {
+  TimeZone zone(GetParam().zone);
+  EXPECT_EQ(TiffUtilities::dateTimeText(utcTime(2026, 1, 5, 7, 8, 9)), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, DateTimeTextTest,
+                         ::testing::Values(DateCase{"UTC0", "2026:01:05 07:08:09"},
+                                           // Five hours west: the previous day's night.
+                                           DateCase{"EST5", "2026:01:05 02:08:09"},
+                                           DateCase{"<+14>-14", "2026:01:05 21:08:09"},
+                                           DateCase{"<-08>8", "2026:01:04 23:08:09"}));
+
+TEST(DateTimeText, NowHasTheTiffForm) {
+  const std::string text = TiffUtilities::dateTimeText();
+  EXPECT_EQ(text.size(), 19u);
+  EXPECT_TRUE(isTiffDateTime(text)) << text;
+}
+
+TEST(WriteGrayscaleImage, ThreeByTwoIsOneStripWithEveryTag) {
+  TemporaryDirectory dir;
+  const std::string path = dir.file("pattern.tif");
+  const uint8_t pixels[6] = {0, 1, 127, 128, 254, 255};
+  ASSERT_EQ(TiffUtilities::writeGrayscaleImage(path, 2, 3, "Kikuchi Pattern at x=1, y=2", pixels),
+            1);
+
+  const TiffImage image = readTiff(path);
+  ASSERT_TRUE(image.opened);
+  EXPECT_EQ(image.width, 3u);
+  EXPECT_EQ(image.length, 2u);
+  EXPECT_EQ(image.bitsPerSample, 8);
+  EXPECT_EQ(image.samplesPerPixel, 1);
+  EXPECT_EQ(image.rowsPerStrip, 2u);
+  EXPECT_EQ(image.stripCount, 1u);
+  EXPECT_EQ(image.firstStripByteCount, 6u);
+  EXPECT_EQ(image.photometric, 1);
+  EXPECT_EQ(image.compression, 1);
+  EXPECT_EQ(image.orientation, std::optional<uint16_t>(4));
+  EXPECT_FALSE(image.hostComputer.has_value());
+  EXPECT_EQ(image.documentName, std::optional<std::string>(path));
+  EXPECT_EQ(image.description, std::optional<std::string>("Kikuchi Pattern at x=1, y=2"));
+  ASSERT_TRUE(image.software.has_value());
+  EXPECT_TRUE(isSoftwareText(*image.software)) << *image.software;
+  ASSERT_TRUE(image.dateTime.has_value());
+  EXPECT_TRUE(isTiffDateTime(*image.dateTime)) << *image.dateTime;
+  EXPECT_EQ(image.stripBytes, std::string(reinterpret_cast<const char*>(pixels), 6));
+}
+
+TEST(WriteGrayscaleImage, IndependentReadersSeeTheTags) {
+  if (!tiffreadback::haveTiffTools()) {
+    GTEST_SKIP() << "tiffinfo/tiffdump not installed";
+  }
+  TemporaryDirectory dir;
+  const std::string path = dir.file("p.tif");
+  const uint8_t pixels[6] = {9, 8, 7, 6, 5, 4};
+  ASSERT_EQ(TiffUtilities::writeGrayscaleImage(path, 2, 3, "Kikuchi Pattern at x=12, y=7", pixels),
+            1);
+
+  const std::string info = tiffreadback::tiffinfoOutput(path);
+  EXPECT_NE(info.find("Image Width: 3 Image Length: 2"), std::string::npos) << info;
+  EXPECT_NE(info.find("Bits/Sample: 8"), std::string::npos) << info;
+  EXPECT_NE(info.find("Samples/Pixel: 1"), std::string::npos) << info;
+  EXPECT_NE(info.find("Rows/Strip: 2"), std::string::npos) << info;
+  EXPECT_NE(info.find("Photometric Interpretation: min-is-black"), std::string::npos) << info;
+  EXPECT_NE(info.find("Orientation: row 0 bottom, col 0 lhs"), std::string::npos) << info;
+  EXPECT_NE(info.find("ImageDescription: Kikuchi Pattern at x=12, y=7"), std::string::npos) << info;
+  EXPECT_NE(info.find("DocumentName: " + path), std::string::npos) << info;
+  EXPECT_TRUE(isSoftwareText(lineAfter(info, "  Software: "))) << info;
+  EXPECT_TRUE(isTiffDateTime(lineAfter(info, "  DateTime: "))) << info;
+  EXPECT_EQ(info.find("Warning"), std::string::npos) << info;
+
+  const std::string dump = tiffreadback::tiffdumpOutput(path);
+  EXPECT_NE(dump.find("Orientation (274) SHORT (3) 1<4>"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("StripByteCounts (279) LONG (4) 1<6>"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("Compression (259) SHORT (3) 1<1>"), std::string::npos) << dump;
+  // One sample per pixel: no PlanarConfiguration and no HostComputer.
+  EXPECT_EQ(dump.find("(284)"), std::string::npos) << dump;
+  EXPECT_EQ(dump.find("(316)"), std::string::npos) << dump;
+}
+
+TEST(WriteGrayscaleImage, AbsentDescriptionWritesNoDescriptionTag) {
+  TemporaryDirectory dir;
+  const std::string path = dir.file("plain.tif");
+  const uint8_t pixel = 42;
+  ASSERT_EQ(TiffUtilities::writeGrayscaleImage(path, 1, 1, nullptr, &pixel), 1);
+  const TiffImage image = readTiff(path);
+  ASSERT_TRUE(image.opened);
+  EXPECT_FALSE(image.description.has_value());
+  EXPECT_EQ(image.documentName, std::optional<std::string>(path));
+  EXPECT_EQ(image.stripBytes, std::string(1, '\x2a'));
+  if (tiffreadback::haveTiffTools()) {
+    EXPECT_EQ(tiffreadback::tiffdumpOutput(path).find("ImageDescription"), std::string::npos);
+  }
+}
+
+struct RefusedCase {
+  const char* name;
+  int32_t height;
+  int32_t width;
+  bool pixels;
+};
+
+class WriteGrayscaleRefusedTest : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(WriteGrayscaleRefusedTest, MakesNoFileAndSaysNothing) {
+  TemporaryDirectory dir;
+  const std::string path = dir.file("refused.tif");
+  const uint8_t pixels[4] = {1, 2, 3, 4};
+  testing::internal::CaptureStdout();
+  const int32_t result = TiffUtilities::writeGrayscaleImage(
+      path, GetParam().height, GetParam().width, "d", GetParam().pixels ? pixels : nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(result, -1);
+  EXPECT_FALSE(testsupport::fileExists(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WriteGrayscaleRefusedTest,
+                         ::testing::Values(RefusedCase{"NoPixels", 2, 2, false},
+                                           RefusedCase{"ZeroWidth", 2, 0, true},
+                                           RefusedCase{"ZeroHeight", 0, 2, true},
+                                           RefusedCase{"NegativeBoth", -2, -2, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Lowers the largest file size this process may write, so that writes beyond it fail (EFBIG).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    m_OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    m_Set = ::getrlimit(RLIMIT_FSIZE, &m_Old) == 0;
+    struct rlimit lowered = m_Old;
+    lowered.rlim_cur = bytes;
+    m_Set = m_Set && ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+  }
+  ~FileSizeLimit() {
+    if (m_Set) {
+      ::setrlimit(RLIMIT_FSIZE, &m_Old);
+    }
+    std::signal(SIGXFSZ, m_OldHandler);
+  }
+  bool set() const { return m_Set; }
+
+ private:
+  struct rlimit m_Old {};
+  bool m_Set = false;
+  void (*m_OldHandler)(int) = SIG_DFL;
+};
+
+struct ShortWriteCase {
+  const char* name;
+  int32_t side;
+  rlim_t limit;
+};
+
+class WriteGrayscaleShortWriteTest : public ::testing::TestWithParam<ShortWriteCase> {};
+
+// A strip that does not fit, and a strip that fits with a directory that does not, both fail.
+TEST_P(WriteGrayscaleShortWriteTest, IsAFailure) {
+  TemporaryDirectory dir;
+  const std::string path = dir.file("short.tif");
+  const int32_t side = GetParam().side;
+  std::vector<uint8_t> pixels(static_cast<size_t>(side * side), 7);
+  int32_t result = 0;
+  testing::internal::CaptureStderr();
+  {
+    FileSizeLimit limit(GetParam().limit);
+    ASSERT_TRUE(limit.set());
+    result = TiffUtilities::writeGrayscaleImage(path, side, side, "d", pixels.data());
+  }
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(result, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WriteGrayscaleShortWriteTest,
+                         ::testing::Values(ShortWriteCase{"Strip", 64, 1000},
+                                           ShortWriteCase{"Directory", 8, 100}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+boost::shared_ptr<Velmora::IDataArray> rgbBytes(size_t count, size_t elementSize = 1) {
+  std::vector<uint8_t> bytes(count * elementSize);
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    bytes[i] = static_cast<uint8_t>(i * 37 + 5);
+  }
+  return boost::shared_ptr<Velmora::IDataArray>(new ByteArray(std::move(bytes), elementSize));
+}
+
+}  // namespace
+
+TEST(WriteRgbImage, ThreeByTwoIsOneStripOfEighteenBytes) {
+  TemporaryDirectory dir;
+  const std::string path = dir.file("ipf.tif");
+  const auto data = rgbBytes(18);
+  ASSERT_EQ(TiffUtilities::writeRgbImage(path, data, 3, 2, "IPF Color Map", 1), 1);
+
+  const TiffImage image = readTiff(path);
+  ASSERT_TRUE(image.opened);
+  EXPECT_EQ(image.width, 3u);
+  EXPECT_EQ(image.length, 2u);
+  EXPECT_EQ(image.bitsPerSample, 8);
+  EXPECT_EQ(image.samplesPerPixel, 3);
+  EXPECT_EQ(image.rowsPerStrip, 2u);
+  EXPECT_EQ(image.stripCount, 1u);
+  EXPECT_EQ(image.firstStripByteCount, 18u);
+  EXPECT_EQ(image.planarConfig, std::optional<uint16_t>(1));
+  EXPECT_EQ(image.photometric, 2);
+  EXPECT_EQ(image.compression, 1);
+  EXPECT_EQ(image.orientation, std::optional<uint16_t>(1));
+  EXPECT_EQ(image.documentName, std::optional<std::string>(path));
+  EXPECT_EQ(image.description, std::optional<std::string>("IPF Color Map"));
+  EXPECT_EQ(image.hostComputer, std::optional<std::string>("Windows-6.1"));
+  ASSERT_TRUE(image.software.has_value());
+  EXPECT_TRUE(isSoftwareText(*image.software)) << *image.software;
+  ASSERT_TRUE(image.dateTime.has_value());
+  EXPECT_TRUE(isTiffDateTime(*image.dateTime)) << *image.dateTime;
+  EXPECT_EQ(image.stripBytes, std::string(static_cast<const char*>(data->rawPointerAt(0)), 18));
+
+  if (tiffreadback::haveTiffTools()) {
+    const std::string dump = tiffreadback::tiffdumpOutput(path);
+    EXPECT_NE(dump.find("Photometric (262) SHORT (3) 1<2>"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("PlanarConfig (284) SHORT (3) 1<1>"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("StripByteCounts (279) LONG (4) 1<18>"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("HostComputer (316) ASCII (2) 12<Windows-6.1\\0>"), std::string::npos)
+        << dump;
+    const std::string info = tiffreadback::tiffinfoOutput(path);
+    EXPECT_NE(info.find("Photometric Interpretation: RGB color"), std::string::npos) << info;
+    EXPECT_NE(info.find("Orientation: row 0 top, col 0 lhs"), std::string::npos) << info;
+  }
+}
+
+struct OrientationCase {
+  int32_t given;
+  std::optional<uint16_t> stored;
+};
+
+class WriteRgbOrientationTest : public ::testing::TestWithParam<OrientationCase> {};
+
+// libtiff 4 accepts only 1..8; anything else leaves the tag out and the image is still written.
+TEST_P(WriteRgbOrientationTest, PassesTheValueToLibtiff) {
+  TemporaryDirectory dir;
+  const std::string path = dir.file("o.tif");
+  testing::internal::CaptureStderr();
+  const int32_t result =
+      TiffUtilities::writeRgbImage(path, rgbBytes(3), 1, 1, "", GetParam().given);
+  const std::string warnings = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(result, 1);
+  const TiffImage image = readTiff(path);
+  ASSERT_TRUE(image.opened);
+  EXPECT_EQ(image.orientation, GetParam().stored);
+  EXPECT_EQ(warnings.empty(), GetParam().stored.has_value()) << warnings;
+  EXPECT_EQ(image.stripBytes.size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, WriteRgbOrientationTest,
+                         ::testing::Values(OrientationCase{1, 1}, OrientationCase{4, 4},
+                                           OrientationCase{8, 8}, OrientationCase{0, std::nullopt},
+                                           OrientationCase{9, std::nullopt},
+                                           OrientationCase{-1, std::nullopt},
+                                           OrientationCase{65537, std::nullopt}));
+
+TEST(WriteRgbImage, EmptyTextsLeaveTheirTagsOut) {
+  TemporaryDirectory dir;
+  const std::string path = dir.file("bare.tif");
+  ASSERT_EQ(TiffUtilities::writeRgbImage(path, rgbBytes(6), 2, 1, "", 4), 1);
+  const TiffImage image = readTiff(path);
+  ASSERT_TRUE(image.opened);
+  EXPECT_FALSE(image.description.has_value());
+  EXPECT_EQ(image.documentName, std::optional<std::string>(path));
+}
+
+struct RgbRefusedCase {
+  const char* name;
+  bool array;
+  size_t elements;
+  size_t elementSize;
+  int32_t width;
+  int32_t height;
+  bool message;
+};
+
+class WriteRgbRefusedTest : public ::testing::TestWithParam<RgbRefusedCase> {};
+
+TEST_P(WriteRgbRefusedTest, MakesNoFile) {
+  TemporaryDirectory dir;
+  const std::string path = dir.file("refused.tif");
+  const RgbRefusedCase& c = GetParam();
+  const auto data =
+      c.array ? rgbBytes(c.elements, c.elementSize) : boost::shared_ptr<Velmora::IDataArray>();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(TiffUtilities::writeRgbImage(path, data, c.width, c.height, "d", 4), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout().empty(), !c.message);
+  EXPECT_FALSE(testsupport::fileExists(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WriteRgbRefusedTest,
+    ::testing::Values(RgbRefusedCase{"NoArray", false, 0, 1, 1, 1, false},
+                      RgbRefusedCase{"ZeroWidth", true, 12, 1, 0, 2, true},
+                      RgbRefusedCase{"NegativeHeight", true, 12, 1, 2, -2, true},
+                      RgbRefusedCase{"ArrayTooShort", true, 11, 1, 2, 2, true},
+                      RgbRefusedCase{"WiderElements", true, 12, 2, 2, 2, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TiffWriters, UnopenableFileIsReportedOnStandardOutput) {
+  TemporaryDirectory dir;
+  const std::string path = dir.file("missing/folder/x.tif");
+  const uint8_t pixel = 0;
+  const std::function<int32_t()> writers[] = {
+      [&] { return TiffUtilities::writeGrayscaleImage(path, 1, 1, nullptr, &pixel); },
+      [&] { return TiffUtilities::writeRgbImage(path, rgbBytes(3), 1, 1, "d", 1); }};
+  for (const auto& write : writers) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();  // libtiff's own complaint
+    const int32_t result = write();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Could not open output file '" + path + "' for writing.\n");
+    EXPECT_EQ(result, -1);
+  }
+}
