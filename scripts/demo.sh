@@ -3,6 +3,6 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" "$root/build/release" -DVELMORA_BUILD_TESTS=OFF
-bin="$root/build/release/bin"
-echo "Library version: $(sed -n 's/.*VELMORA_LIBRARY_VERSION_TEXT "\(.*\)"/\1/p' "$root/build/release/generated/VelmoraVersion.h")"
+"$root/scripts/build.sh" "$root/build/demo" -DVELMORA_BUILD_TESTS=OFF
+bin="$root/build/demo/bin"
+echo "Library version: $(sed -n 's/.*VELMORA_LIBRARY_VERSION_TEXT "\(.*\)"/\1/p' "$root/build/demo/generated/VelmoraVersion.h")"
