@@ -1,19 +1,13 @@
 #pragma once
 
+#include <hdf5.h>
+
 #include <boost/shared_ptr.hpp>
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
-
-// The HDF5 headers come with the HDF5 helper library; until a target that links it is in the
-// build, the identifier type is declared exactly as HDF5 1.10 declares it.
-#if __has_include(<hdf5.h>)
-#include <hdf5.h>
-#else
-typedef int64_t hid_t;
-#endif
 
 namespace Velmora {
 
