@@ -1,13 +1,19 @@
 #pragma once
 
-#include <hdf5.h>
-
 #include <boost/shared_ptr.hpp>
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
+
+// Libraries that use arrays without HDF5 (the TIFF writers) see the identifier type declared
+// exactly as HDF5 1.10 declares it, so they need not carry the HDF5 include path.
+#if __has_include(<hdf5.h>)
+#include <hdf5.h>
+#else
+typedef int64_t hid_t;
+#endif
 
 namespace Velmora {
 
