@@ -10,11 +10,11 @@ namespace Velmora {
 
 namespace {
 
-// Follows one kind of link from start. The visited set stops a chain that loops back, which
-// would otherwise never end.
+// Follows one kind of link from start, which is tested only when a loop leads back to it. The
+// visited set ends a looping chain after each filter on it has been tested once.
 bool chainHasClassTag(const AbstractFilter* start, const std::string& name,
                       AbstractFilter::Pointer (AbstractFilter::*link)() const) {
-  std::unordered_set<const AbstractFilter*> visited{start};
+  std::unordered_set<const AbstractFilter*> visited;
   AbstractFilter::Pointer filter = (start->*link)();
   while (filter && visited.insert(filter.get()).second) {
     if (filter->classTag() == name) {

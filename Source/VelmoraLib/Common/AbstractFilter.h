@@ -48,8 +48,8 @@ class AbstractFilter : public Observable {
   virtual void writeFilterParameters(FilterParametersWriter* writer);
   virtual void execute();
   virtual void Preflight();
-  // Walks previousFilter (nextFilter) links, not testing this filter, for a class tag equal to
-  // name. A chain that loops back on itself ends the walk.
+  // Walks previousFilter (nextFilter) links from this filter's neighbour for a class tag equal
+  // to name. A looping chain ends once every filter on it has been tested.
   virtual bool hasFilterBefore(const std::string& name) const;
   virtual bool hasFilterAfter(const std::string& name) const;
   virtual void noteRequiredCellArray(const std::string& name);

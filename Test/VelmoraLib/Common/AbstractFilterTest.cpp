@@ -160,7 +160,7 @@ TEST(AbstractFilter, AppendingAndNotifyingAreSeparateRoads) {
   expectMessage(observer.messages()[2], "AbstractFilter", "", 0, 3, 42);
 }
 
-TEST(AbstractFilter, ChainWalksTestOnlyOtherFiltersByTag) {
+TEST(AbstractFilter, ChainWalksTestLinkedFiltersByTag) {
   SteppingFilter::Pointer first = SteppingFilter::make("First");
   SteppingFilter::Pointer second = SteppingFilter::make("Second");
   SteppingFilter::Pointer third = SteppingFilter::make("Third");
@@ -181,12 +181,20 @@ TEST(AbstractFilter, ChainWalksTestOnlyOtherFiltersByTag) {
   EXPECT_FALSE(third->hasFilterAfter("First"));
   EXPECT_EQ(second->previousFilter(), first);
 
-  // A loop among the links ends the walk instead of spinning.
+  // A loop among the links ends the walk instead of spinning; a loop that leads back to the
+  // asking filter tests it like any other on the way.
   first->setPreviousFilter(third);
   EXPECT_FALSE(second->hasFilterBefore("Missing"));
   EXPECT_TRUE(second->hasFilterBefore("Third"));
-  third->setNextFilter(second);
+  EXPECT_TRUE(second->hasFilterBefore("Second"));
+  third->setNextFilter(first);
   EXPECT_FALSE(first->hasFilterAfter("Missing"));
+  EXPECT_TRUE(first->hasFilterAfter("First"));
+  SteppingFilter::Pointer alone = SteppingFilter::make("Alone");
+  alone->setPreviousFilter(alone);
+  EXPECT_TRUE(alone->hasFilterBefore("Alone"));
+  EXPECT_FALSE(alone->hasFilterBefore("Other"));
+  alone->setPreviousFilter(AbstractFilter::Pointer());
 
   // Break the shared-pointer cycles the links form.
   for (const SteppingFilter::Pointer& f : {first, second, third}) {
