@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "VelmoraLib/Common/LibraryVersion.h"
-#include "VelmoraLib/DataArrays/IDataArray.h"
+#include "VelmoraLib/DataArrays/DataArray.hpp"
 
 namespace {
 
@@ -91,7 +91,7 @@ int32_t TiffUtilities::writeGrayscaleImage(const std::string& outputPath, int32_
 }
 
 int32_t TiffUtilities::writeRgbImage(const std::string& outputPath,
-                                     const boost::shared_ptr<Velmora::IDataArray>& data,
+                                     const boost::shared_ptr<Velmora::DataArray<uint8_t>>& data,
                                      int32_t width, int32_t height, const std::string& description,
                                      int32_t orientation) {
   if (data.get() == nullptr) {
@@ -104,7 +104,7 @@ int32_t TiffUtilities::writeRgbImage(const std::string& outputPath,
   }
   const uint64_t byteCount =
       uint64_t{3} * static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
-  if (data->elementSize() != 1 || data->elementCount() < byteCount) {
+  if (data->elementCount() < byteCount) {
     std::printf("The array '%s' does not hold %llu bytes for a %d x %d RGB image.\n",
                 data->arrayName().c_str(), static_cast<unsigned long long>(byteCount), width,
                 height);
@@ -120,7 +120,7 @@ int32_t TiffUtilities::writeRgbImage(const std::string& outputPath,
   image.orientation = orientation;
   image.photometric = PHOTOMETRIC_RGB;
   image.hostComputer = "Windows-6.1";
-  return writeStripImage(outputPath, image, static_cast<const uint8_t*>(data->rawPointerAt(0)));
+  return writeStripImage(outputPath, image, data->elementPointer(0));
 }
 
 std::string TiffUtilities::dateTimeText() { return dateTimeText(std::time(nullptr)); }

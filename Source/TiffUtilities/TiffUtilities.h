@@ -6,7 +6,8 @@
 #include <string>
 
 namespace Velmora {
-class IDataArray;
+template <typename T>
+class DataArray;
 }
 
 // Uncompressed single-strip TIFF writers and the TIFF DateTime text. The writers open, fill and
@@ -23,12 +24,13 @@ class TiffUtilities {
   static int32_t writeGrayscaleImage(const std::string& outputPath, int32_t height, int32_t width,
                                      const char* description, const uint8_t* pixels);
 
-  // An RGB image from an array of unsigned bytes holding width x height tuples of red, green and
+  // An RGB image from an array holding width x height tuples of red, green and
   // blue, row after row. `orientation` is stored as given; libtiff 4 leaves the tag out (with a
   // warning on standard error) for a value outside 1..8. Empty texts leave their tags out.
   static int32_t writeRgbImage(const std::string& outputPath,
-                               const boost::shared_ptr<Velmora::IDataArray>& data, int32_t width,
-                               int32_t height, const std::string& description, int32_t orientation);
+                               const boost::shared_ptr<Velmora::DataArray<uint8_t>>& data,
+                               int32_t width, int32_t height, const std::string& description,
+                               int32_t orientation);
 
   // "YYYY:MM:DD HH:MM:SS" of the local time now, or of `when`.
   static std::string dateTimeText();

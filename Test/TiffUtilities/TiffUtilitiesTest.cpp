@@ -7,10 +7,10 @@
 #include <functional>
 #include <string>
 
-#include "ByteArray.h"
 #include "TestSupport.h"
 #include "TiffReadBack.h"
 #include "TiffUtilities/TiffUtilities.h"
+#include "VelmoraLib/DataArrays/DataArray.hpp"
 
 using testsupport::TemporaryDirectory;
 using tiffreadback::readTiff;
@@ -253,12 +253,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, WriteGrayscaleShortWriteTest,
 
 namespace {
 
-boost::shared_ptr<Velmora::IDataArray> rgbBytes(size_t count, size_t elementSize = 1) {
-  std::vector<uint8_t> bytes(count * elementSize);
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    bytes[i] = static_cast<uint8_t>(i * 37 + 5);
+using ByteArray = Velmora::DataArray<uint8_t>;
+
+// An array of `count` bytes in 3-component tuples, as the colour-map program makes it.
+ByteArray::Pointer rgbBytes(size_t count) {
+  ByteArray::Pointer array = ByteArray::make(count, "Tiff Data");
+  array->setComponentCount(3);
+  for (size_t i = 0; i < count; ++i) {
+    *array->elementPointer(i) = static_cast<uint8_t>(i * 37 + 5);
   }
-  return boost::shared_ptr<Velmora::IDataArray>(new ByteArray(std::move(bytes), elementSize));
+  return array;
 }
 
 }  // namespace
@@ -289,7 +293,8 @@ TEST(WriteRgbImage, ThreeByTwoIsOneStripOfEighteenBytes) {
   EXPECT_TRUE(isSoftwareText(*image.software)) << *image.software;
   ASSERT_TRUE(image.dateTime.has_value());
   EXPECT_TRUE(isTiffDateTime(*image.dateTime)) << *image.dateTime;
-  EXPECT_EQ(image.stripBytes, std::string(static_cast<const char*>(data->rawPointerAt(0)), 18));
+  EXPECT_EQ(image.stripBytes,
+            std::string(reinterpret_cast<const char*>(data->elementPointer(0)), 18));
 
   if (tiffreadback::haveTiffTools()) {
     const std::string dump = tiffreadback::tiffdumpOutput(path);
@@ -348,7 +353,6 @@ struct RgbRefusedCase {
   const char* name;
   bool array;
   size_t elements;
-  size_t elementSize;
   int32_t width;
   int32_t height;
   bool message;
@@ -360,22 +364,19 @@ TEST_P(WriteRgbRefusedTest, MakesNoFile) {
   TemporaryDirectory dir;
   const std::string path = dir.file("refused.tif");
   const RgbRefusedCase& c = GetParam();
-  const auto data =
-      c.array ? rgbBytes(c.elements, c.elementSize) : boost::shared_ptr<Velmora::IDataArray>();
+  const ByteArray::Pointer data = c.array ? rgbBytes(c.elements) : ByteArray::Pointer();
   testing::internal::CaptureStdout();
   EXPECT_EQ(TiffUtilities::writeRgbImage(path, data, c.width, c.height, "d", 4), -1);
   EXPECT_EQ(testing::internal::GetCapturedStdout().empty(), !c.message);
   EXPECT_FALSE(testsupport::fileExists(path));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WriteRgbRefusedTest,
-    ::testing::Values(RgbRefusedCase{"NoArray", false, 0, 1, 1, 1, false},
-                      RgbRefusedCase{"ZeroWidth", true, 12, 1, 0, 2, true},
-                      RgbRefusedCase{"NegativeHeight", true, 12, 1, 2, -2, true},
-                      RgbRefusedCase{"ArrayTooShort", true, 11, 1, 2, 2, true},
-                      RgbRefusedCase{"WiderElements", true, 12, 2, 2, 2, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, WriteRgbRefusedTest,
+                         ::testing::Values(RgbRefusedCase{"NoArray", false, 0, 1, 1, false},
+                                           RgbRefusedCase{"ZeroWidth", true, 12, 0, 2, true},
+                                           RgbRefusedCase{"NegativeHeight", true, 12, 2, -2, true},
+                                           RgbRefusedCase{"ArrayTooShort", true, 11, 2, 2, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TiffWriters, UnopenableFileIsReportedOnStandardOutput) {
   TemporaryDirectory dir;
