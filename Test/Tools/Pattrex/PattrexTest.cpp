@@ -1,0 +1,497 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <locale>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "PatternContainerSample.h"
+#include "TestSupport.h"
+#include "TiffReadBack.h"
+
+namespace sample = PatternContainerSample;
+using testsupport::ProgramResult;
+using testsupport::TemporaryDirectory;
+
+namespace {
+
+// The table line that printf makes of a record: the form the table promises.
+std::string printfLine(const sample::IndexingRecord& r) {
+  char line[512];
+  std::snprintf(line, sizeof line, "%d\t%d\t%0.8f\t%0.8f\t%0.8f\t%0.8f\t%d\n", r.x, r.y, r.euler1,
+                r.euler2, r.euler3, r.mad, r.bands);
+  return line;
+}
+
+const char kHeader[] = "X\tY\tEuler1f\tEuler2\tEuler3\tMAD\tBands\n";
+// A slot that no record reached keeps its 0xAB fill bytes.
+const char kFillLine[] =
+    "43947\t43947\t-0.00000000\t-0.00000000\t-0.00000000\t-0.00000000\t43947\n";
+
+std::string bandContrastLine(float max, float min) {
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  text << "Max BC: " << max << "   MinBC: " << min << "\n";
+  return text.str();
+}
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// A container in a temporary directory: "in" holds the three files, "out" the patterns and
+// "table.txt" the results. Tests write the 4 x 3 sample scan of 8 x 6 patterns, then spoil it.
+class Container {
+ public:
+  const sample::SampleScan scan{4, 3, 8, 6};
+
+  std::string folder() const { return m_Dir.path(); }
+  std::string input() const { return m_Dir.file("in"); }
+  std::string inputFile(const char* name) const { return input() + "/" + name; }
+  std::string output() const { return m_Dir.file("out"); }
+  std::string table() const { return m_Dir.file("table.txt"); }
+  std::string patternFile(int x, int y) const {
+    return output() + "/" + std::to_string(x) + "_" + std::to_string(y) + "_pattern.tif";
+  }
+
+  void writeSample() {
+    std::filesystem::create_directories(input());
+    std::string error;
+    ASSERT_TRUE(sample::writeSampleContainer(input(), scan, &error)) << error;
+  }
+  void writeInput(const char* name, const std::string& bytes) {
+    std::filesystem::create_directories(input());
+    testsupport::writeFile(inputFile(name), bytes);
+  }
+  void truncateInput(const char* name, size_t dropBytes) {
+    const std::string bytes = testsupport::readFile(inputFile(name));
+    ASSERT_GE(bytes.size(), dropBytes);
+    writeInput(name, bytes.substr(0, bytes.size() - dropBytes));
+  }
+  // FrameData of the sample scan with the n-th pattern (header and pixels) replaced.
+  void replacePattern(int64_t replaced, const std::string& replacement) {
+    std::string bytes;
+    const int64_t count = int64_t{scan.columns} * scan.rows;
+    for (int64_t n = 0; n < count; ++n) {
+      if (n == replaced) {
+        bytes += replacement;
+        continue;
+      }
+      const auto [x, y] = sample::samplePointAt(scan, n);
+      bytes += sample::encodeFrameHeader({x, y, scan.patternWidth, scan.patternHeight});
+      const std::vector<uint8_t> pixels =
+          sample::samplePixels(x, y, scan.patternWidth, scan.patternHeight);
+      bytes.append(pixels.begin(), pixels.end());
+    }
+    writeInput("FrameData", bytes);
+  }
+
+  ProgramResult run() const {
+    return testsupport::runProgram(PATTREX_PATH, {input(), output(), table()});
+  }
+
+  size_t patternFileCount() const {
+    size_t count = 0;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(output(), ignored)) {
+      const std::string name = entry.path().filename().string();
+      count += name.size() > 12 && name.compare(name.size() - 12, 12, "_pattern.tif") == 0;
+    }
+    return count;
+  }
+
+  // Every pattern of the sample scan but the listed points is on disk with its own pixels.
+  void expectSamplePatternsBut(const std::vector<std::pair<int, int>>& missing) const {
+    for (int y = 0; y < scan.rows; ++y) {
+      for (int x = 0; x < scan.columns; ++x) {
+        const bool absent =
+            std::find(missing.begin(), missing.end(), std::make_pair(x, y)) != missing.end();
+        if (absent) {
+          EXPECT_FALSE(std::filesystem::is_regular_file(patternFile(x, y))) << patternFile(x, y);
+          continue;
+        }
+        const tiffreadback::TiffImage image = tiffreadback::readTiff(patternFile(x, y));
+        EXPECT_TRUE(image.opened) << patternFile(x, y);
+        {
+          const std::vector<uint8_t> pixels =
+              sample::samplePixels(x, y, scan.patternWidth, scan.patternHeight);
+          EXPECT_EQ(image.stripBytes, std::string(pixels.begin(), pixels.end()))
+              << patternFile(x, y);
+        }
+      }
+    }
+  }
+
+ private:
+  TemporaryDirectory m_Dir;
+};
+
+}  // namespace
+
+TEST(PattrexUsage, WrongArgumentCountPrintsUsageAndTouchesNothing) {
+  const std::string usage =
+      "This program needs 3 arguments:\n"
+      "  1) The input directory where all the Bcf files were extracted.\n"
+      "  2) The output directory where you want all the patterns created\n"
+      "  3) The output file to generate the Index Results\n";
+  TemporaryDirectory dir;
+  const std::vector<std::vector<std::string>> argumentLists = {
+      {},
+      {dir.file("in"), dir.file("out")},
+      {dir.file("in"), dir.file("out"), dir.file("t.txt"), dir.file("extra")}};
+  for (const auto& arguments : argumentLists) {
+    const ProgramResult result = testsupport::runProgram(PATTREX_PATH, arguments);
+    EXPECT_EQ(result.exitStatus, 1) << arguments.size() << " arguments";
+    EXPECT_EQ(result.output, usage) << arguments.size() << " arguments";
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST(Pattrex, SampleScanGivesOneTiffPerPatternAndTheTableInGridOrder) {
+  Container c;
+  c.writeSample();
+  const ProgramResult result = c.run();
+  ASSERT_EQ(result.exitStatus, 0) << result.output;
+
+  std::string expectedTable = kHeader;
+  float max = 0.0f;
+  float min = 1.0f;
+  for (int y = 0; y < c.scan.rows; ++y) {
+    for (int x = 0; x < c.scan.columns; ++x) {
+      const sample::IndexingRecord record = sample::sampleRecord(x, y);
+      expectedTable += printfLine(record);
+      max = std::max(max, record.bandContrast);
+      min = std::min(min, record.bandContrast);
+    }
+  }
+  EXPECT_EQ(testsupport::readFile(c.table()), expectedTable);
+  EXPECT_EQ(result.output, bandContrastLine(max, min));
+
+  EXPECT_EQ(c.patternFileCount(), 12u);
+  c.expectSamplePatternsBut({});
+  const tiffreadback::TiffImage image = tiffreadback::readTiff(c.patternFile(3, 1));
+  ASSERT_TRUE(image.opened);
+  EXPECT_EQ(image.width, 8u);
+  EXPECT_EQ(image.length, 6u);
+  EXPECT_EQ(image.rowsPerStrip, 6u);
+  EXPECT_EQ(image.stripCount, 1u);
+  EXPECT_EQ(image.orientation, std::optional<uint16_t>(4));
+  EXPECT_EQ(image.description, std::optional<std::string>("Kikuchi Pattern at x=3, y=1"));
+  EXPECT_EQ(image.documentName, std::optional<std::string>(c.patternFile(3, 1)));
+  ASSERT_TRUE(image.software.has_value());
+  EXPECT_TRUE(tiffreadback::isSoftwareText(*image.software)) << *image.software;
+  ASSERT_TRUE(image.dateTime.has_value());
+  EXPECT_TRUE(tiffreadback::isTiffDateTime(*image.dateTime)) << *image.dateTime;
+
+  if (tiffreadback::haveTiffTools()) {
+    const std::string dump = tiffreadback::tiffdumpOutput(c.patternFile(3, 1));
+    EXPECT_TRUE(contains(dump, "ImageDescription (270) ASCII (2) 28<Kikuchi Pattern at x=3, "))
+        << dump;
+    EXPECT_TRUE(contains(dump, "StripByteCounts (279) LONG (4) 1<48>")) << dump;
+    EXPECT_TRUE(contains(dump, "Orientation (274) SHORT (3) 1<4>")) << dump;
+    EXPECT_TRUE(contains(dump, "DateTime (306) ASCII (2) 20<")) << dump;
+    const std::string info = tiffreadback::tiffinfoOutput(c.patternFile(3, 1));
+    EXPECT_TRUE(contains(info, "DocumentName: " + c.patternFile(3, 1) + "\n")) << info;
+    EXPECT_TRUE(contains(info, "Photometric Interpretation: min-is-black")) << info;
+    EXPECT_TRUE(contains(info, "Orientation: row 0 bottom, col 0 lhs")) << info;
+  }
+}
+
+TEST(Pattrex, RecordsLandInTheirGridSlotAndTheLastOneForASlotWins) {
+  // Columns 10: X = 3, Y = 2 is slot 23, the 24th line after the header. Every record of the
+  // file names that point, so the other 29 slots keep their fill.
+  Container c;
+  const int count = 30;
+  c.writeInput("FrameDescription", sample::encodeFrameDescription(10, 3, count));
+  std::string records;
+  for (int n = 0; n < count; ++n) {
+    sample::IndexingRecord record = sample::sampleRecord(3, 2);
+    record.bands = static_cast<uint16_t>(n + 1);
+    record.bandContrast = 0.5f;
+    records += sample::encodeIndexingRecord(record);
+  }
+  c.writeInput("IndexingResults", records);
+  std::string frames;
+  for (int n = 0; n < count; ++n) {
+    frames += sample::encodeFrameHeader({n % 10, n / 10, 1, 1}) + std::string(1, char(n));
+  }
+  c.writeInput("FrameData", frames);
+
+  const ProgramResult result = c.run();
+  ASSERT_EQ(result.exitStatus, 0) << result.output;
+  sample::IndexingRecord last = sample::sampleRecord(3, 2);
+  last.bands = count;
+  std::string expected = kHeader;
+  for (int slot = 0; slot < count; ++slot) {
+    expected += slot == 23 ? printfLine(last) : kFillLine;
+  }
+  EXPECT_EQ(testsupport::readFile(c.table()), expected);
+  // The fill's band contrast, a tiny negative number, is the smallest.
+  EXPECT_EQ(result.output, "Max BC: 0.5   MinBC: -1.21979e-12\n");
+  EXPECT_EQ(c.patternFileCount(), 30u);
+}
+
+TEST(Pattrex, PatternCountZeroWritesTheHeaderOnly) {
+  Container c;
+  c.writeInput("FrameDescription", sample::encodeFrameDescription(5, 5, 0));
+  c.writeInput("IndexingResults", "");
+  c.writeInput("FrameData", "");
+  const ProgramResult result = c.run();
+  EXPECT_EQ(result.exitStatus, 0) << result.output;
+  EXPECT_EQ(testsupport::readFile(c.table()), kHeader);
+  EXPECT_EQ(result.output, "Max BC: 0   MinBC: 1\n");
+  EXPECT_EQ(c.patternFileCount(), 0u);
+}
+
+TEST(Pattrex, TableFolderIsCreatedWithItsParents) {
+  Container c;
+  c.writeSample();
+  const std::string nested = c.folder() + "/a/b/c/results.txt";
+  const ProgramResult result =
+      testsupport::runProgram(PATTREX_PATH, {c.input(), c.output(), nested});
+  EXPECT_EQ(result.exitStatus, 0) << result.output;
+  EXPECT_TRUE(contains(testsupport::readFile(nested), kHeader));
+}
+
+namespace {
+
+// One way of spoiling the sample container and what the run must then show.
+struct MalformedCase {
+  const char* name;
+  std::function<void(Container&)> spoil;
+  int exitStatus;
+  // Lines or parts of lines in the output; "{in}", "{out}" and "{dir}" stand for the input and
+  // output folders and the temporary folder.
+  std::vector<std::string> messages;
+  bool tableWritten;
+  std::string tablePart;                             // a part of the table, when not empty
+  std::vector<std::pair<int, int>> missingPatterns;  // ignored when noPatterns
+  bool noPatterns;
+};
+
+std::string expand(std::string text, const Container& c) {
+  const std::pair<const char*, std::string> names[] = {
+      {"{in}", c.input()}, {"{out}", c.output()}, {"{dir}", c.folder()}};
+  for (const auto& [key, value] : names) {
+    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at)) {
+      text.replace(at, std::strlen(key), value);
+      at += value.size();
+    }
+  }
+  return text;
+}
+
+// The sample's n-th pattern in the files is at this point (the grid order reversed).
+const std::pair<int, int> kFirstInFile{3, 2};
+const std::pair<int, int> kLastInFile{0, 0};
+
+void replaceDescription(Container& c, int32_t columns, int32_t count) {
+  c.writeInput("FrameDescription", sample::encodeFrameDescription(columns, 3, count));
+}
+
+}  // namespace
+
+class PattrexMalformed : public ::testing::TestWithParam<MalformedCase> {};
+
+TEST_P(PattrexMalformed, FailsCleanlyWithAMessage) {
+  const MalformedCase& param = GetParam();
+  Container c;
+  c.writeSample();
+  param.spoil(c);
+  const ProgramResult result = c.run();
+  EXPECT_EQ(result.exitStatus, param.exitStatus) << result.output;
+  for (const std::string& message : param.messages) {
+    EXPECT_TRUE(contains(result.output, expand(message, c)))
+        << "missing: " << expand(message, c) << "\noutput:\n"
+        << result.output;
+  }
+  EXPECT_EQ(testsupport::fileExists(c.table()), param.tableWritten);
+  if (!param.tablePart.empty()) {
+    EXPECT_TRUE(contains(testsupport::readFile(c.table()), param.tablePart));
+  }
+  if (param.noPatterns) {
+    EXPECT_EQ(c.patternFileCount(), 0u);
+  } else {
+    c.expectSamplePatternsBut(param.missingPatterns);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PattrexMalformed,
+    ::testing::Values(
+        MalformedCase{
+            "MissingFrameDescription",
+            [](Container& c) { std::filesystem::remove(c.inputFile("FrameDescription")); },
+            1,
+            {"] Error: Failed to open file: {in}/FrameDescription Error code:(2)\n"
+             "Could not open file {in}/FrameDescription\n"},
+            false,
+            "",
+            {},
+            true},
+        MalformedCase{"MissingIndexingResults",
+                      [](Container& c) { std::filesystem::remove(c.inputFile("IndexingResults")); },
+                      1,
+                      {"] Error: Failed to open file: {in}/IndexingResults Error code:(2)\n"
+                       "Could not open file {in}/IndexingResults\n"},
+                      false,
+                      "",
+                      {},
+                      true},
+        MalformedCase{"MissingFrameData",
+                      [](Container& c) { std::filesystem::remove(c.inputFile("FrameData")); },
+                      1,
+                      {"] Error: Failed to open file: {in}/FrameData Error code:(2)\n"
+                       "Could not open file {in}/FrameData\n"},
+                      true,
+                      "",
+                      {},
+                      true},
+        MalformedCase{"ShortFrameDescription",
+                      [](Container& c) { c.truncateInput("FrameDescription", 1); },
+                      1,
+                      {"Could not read the first 3 integers (12 bytes) of the file.\n"},
+                      false,
+                      "",
+                      {},
+                      true},
+        MalformedCase{"NegativePatternCount",
+                      [](Container& c) { replaceDescription(c, 4, -1); },
+                      1,
+                      {"The pattern count -1 of FrameDescription is negative.\n"},
+                      false,
+                      "",
+                      {},
+                      true},
+        // The count alone would ask for 64 GB; the file's size refuses it first.
+        MalformedCase{"HugePatternCount",
+                      [](Container& c) { replaceDescription(c, 4, 2147483647); },
+                      1,
+                      {"{in}/IndexingResults holds 360 bytes, fewer than the 64424509410 bytes of "
+                       "the 2147483647 records of 30 bytes that FrameDescription announces.\n"},
+                      false,
+                      "",
+                      {},
+                      true},
+        MalformedCase{"ShortIndexingResults",
+                      [](Container& c) { c.truncateInput("IndexingResults", 29); },
+                      1,
+                      {"{in}/IndexingResults holds 331 bytes, fewer than the 360 bytes"},
+                      false,
+                      "",
+                      {},
+                      true},
+        // A record for a point below the last row, and one at the far corner of the 16-bit
+        // range, whose slot a 32-bit product would wrap.
+        MalformedCase{"RecordsOutsideTheTable",
+                      [](Container& c) {
+                        std::string records = testsupport::readFile(c.inputFile("IndexingResults"));
+                        sample::IndexingRecord below = sample::sampleRecord(1, 3);
+                        sample::IndexingRecord corner = sample::sampleRecord(65535, 65535);
+                        records.replace(0, 30, sample::encodeIndexingRecord(below));
+                        records.replace(30, 30, sample::encodeIndexingRecord(corner));
+                        c.writeInput("IndexingResults", records);
+                      },
+                      0,
+                      {"Skipping the indexing record at X=1, Y=3: its grid slot 13 lies outside "
+                       "the 12 slots of the results table.\n",
+                       "Skipping the indexing record at X=65535, Y=65535: its grid slot "
+                       "327675 lies outside the 12 slots of the results table.\n"},
+                      true,
+                      std::string(kFillLine) + kFillLine,
+                      {},
+                      false},
+        MalformedCase{"NegativeColumns",
+                      [](Container& c) { replaceDescription(c, -4, 12); },
+                      0,
+                      {"Skipping the indexing record at X=3, Y=2: its grid slot -5 lies outside"},
+                      true,
+                      "",
+                      {},
+                      false},
+        MalformedCase{"ShortFrameDataHeader",
+                      [](Container& c) {
+                        c.truncateInput("FrameData", 48 + 10);  // into the last header
+                      },
+                      1,
+                      {"Could not read the header of pattern 12 of 12 from {in}/FrameData (the "
+                       "file ends first).\n"},
+                      true,
+                      "",
+                      {kLastInFile},
+                      false},
+        MalformedCase{"ShortLastPattern",
+                      [](Container& c) { c.truncateInput("FrameData", 20); },
+                      1,
+                      {"Pattern 12 ({out}/0_0_pattern.tif) of 8 x 6 pixels needs 48 bytes, but "
+                       "{in}/FrameData has only 28 left.\n"},
+                      true,
+                      "",
+                      {kLastInFile},
+                      false},
+        MalformedCase{"ZeroWidthPattern",
+                      [](Container& c) {
+                        c.replacePattern(0, sample::encodeFrameHeader({3, 2, 0, 6}));
+                      },
+                      1,
+                      {"Skipping pattern 1 ({out}/3_2_pattern.tif): its size 0 x 6 is empty.\n"},
+                      true,
+                      "",
+                      {kFirstInFile},
+                      false},
+        MalformedCase{"NegativeHeightPattern",
+                      [](Container& c) {
+                        c.replacePattern(11, sample::encodeFrameHeader({0, 0, 8, -6}));
+                      },
+                      1,
+                      {"Skipping pattern 12 ({out}/0_0_pattern.tif): its size 8 x -6 is empty.\n"},
+                      true,
+                      "",
+                      {kLastInFile},
+                      false},
+        // 65536 x 65536 is 0 in 32 bits.
+        MalformedCase{"PixelCountBeyond32Bits",
+                      [](Container& c) {
+                        c.replacePattern(5, sample::encodeFrameHeader({2, 1, 65536, 65536}) +
+                                                std::string(48, '\0'));
+                      },
+                      1,
+                      {"Pattern 6 ({out}/2_1_pattern.tif) of 65536 x 65536 pixels needs "
+                       "4294967296 bytes, but {in}/FrameData has only 486 left.\n"},
+                      true,
+                      "",
+                      {{2, 1}, {1, 1}, {0, 1}, {3, 0}, {2, 0}, {1, 0}, {0, 0}},
+                      false},
+        MalformedCase{
+            "FirstPatternUnwritable",
+            [](Container& c) { std::filesystem::create_directories(c.patternFile(3, 2)); },
+            1,
+            {"Could not open output file '{out}/3_2_pattern.tif' for writing.\n"
+             "Error Writing Tif file for {out}/3_2_pattern.tif\n"},
+            true,
+            "",
+            {kFirstInFile},
+            false},
+        MalformedCase{
+            "LastPatternUnwritable",
+            [](Container& c) { std::filesystem::create_directories(c.patternFile(0, 0)); },
+            1,
+            {"Error Writing Tif file for {out}/0_0_pattern.tif\n"},
+            true,
+            "",
+            {kLastInFile},
+            false},
+        MalformedCase{"TableParentIsAFile",
+                      [](Container& c) { std::filesystem::create_directories(c.table()); },
+                      1,
+                      {"Could not open file {dir}/table.txt To write indexing results.\n"},
+                      true,
+                      "",
+                      {},
+                      true}),
+    [](const auto& info) { return std::string(info.param.name); });

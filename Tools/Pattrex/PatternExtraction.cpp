@@ -1,0 +1,306 @@
+#include "PatternExtraction.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <locale>
+#include <sstream>
+#include <vector>
+
+#include "Tavo/TavoFileReader64.h"
+#include "Tavo/TavoFileSystem.h"
+#include "TiffUtilities/TiffUtilities.h"
+
+namespace Pattrex {
+
+namespace {
+
+std::string joinPath(const std::string& directory, const std::string& name) {
+  if (directory.empty() || directory.back() == '/') {
+    return directory + name;
+  }
+  return directory + "/" + name;
+}
+
+// Reads until `count` bytes arrived, the file ended or the read failed; short reads and
+// interrupted calls are resumed. *error is the errno of a failed read, 0 otherwise.
+size_t readFully(int handle, uint8_t* buffer, size_t count, int* error) {
+  size_t done = 0;
+  *error = 0;
+  while (done < count) {
+    const ssize_t got = ::read(handle, buffer + done, count - done);
+    if (got > 0) {
+      done += static_cast<size_t>(got);
+    } else if (got == 0) {
+      break;
+    } else if (errno != EINTR) {
+      *error = errno;
+      break;
+    }
+  }
+  return done;
+}
+
+// Size of the open file, or -1 when it cannot be told.
+int64_t fileSize(int handle) {
+  struct stat info;
+  if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {
+    return -1;
+  }
+  return static_cast<int64_t>(info.st_size);
+}
+
+std::string readErrorSuffix(int error) {
+  return error == 0 ? std::string(" (the file ends first)")
+                    : std::string(" (") + std::strerror(error) + ")";
+}
+
+uint16_t uint16At(const uint8_t* bytes) {
+  return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+}
+
+uint32_t uint32At(const uint8_t* bytes) {
+  return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
+         (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+}
+
+int32_t int32At(const uint8_t* bytes) { return static_cast<int32_t>(uint32At(bytes)); }
+
+float float32At(const uint8_t* bytes) {
+  const uint32_t bits = uint32At(bytes);
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+// Field offsets of one 30-byte IndexingResults record.
+struct IndexingRecordField {
+  static constexpr size_t X = 0, Y = 2, BandContrast = 4, Euler1 = 10, Euler2 = 14, Euler3 = 18,
+                          Bands = 24, Mad = 26;
+};
+
+// Field offsets of one 25-byte FrameData pattern header.
+struct FrameHeaderField {
+  static constexpr size_t X = 0, Y = 4, Width = 12, Height = 16;
+};
+
+// "%d" of a 16-bit unsigned value.
+char* appendUnsigned(char* out, char* end, uint16_t value) {
+  return std::to_chars(out, end, static_cast<int>(value)).ptr;
+}
+
+// "%0.8f" of a float: the value as a double, fixed, 8 decimals, C locale.
+char* appendFixed8(char* out, char* end, float value) {
+  return std::to_chars(out, end, static_cast<double>(value), std::chars_format::fixed, 8).ptr;
+}
+
+// One table line of a record; the buffer holds the longest line (seven fields of at most 50).
+size_t formatTableLine(const uint8_t* record, char (&line)[512]) {
+  char* const end = line + sizeof line;
+  char* out = line;
+  out = appendUnsigned(out, end, uint16At(record + IndexingRecordField::X));
+  *out++ = '\t';
+  out = appendUnsigned(out, end, uint16At(record + IndexingRecordField::Y));
+  for (size_t field : {IndexingRecordField::Euler1, IndexingRecordField::Euler2,
+                       IndexingRecordField::Euler3, IndexingRecordField::Mad}) {
+    *out++ = '\t';
+    out = appendFixed8(out, end, float32At(record + field));
+  }
+  *out++ = '\t';
+  out = appendUnsigned(out, end, uint16At(record + IndexingRecordField::Bands));
+  *out++ = '\n';
+  return static_cast<size_t>(out - line);
+}
+
+int32_t couldNotOpen(const std::string& path) {
+  std::cout << "Could not open file " << path << std::endl;
+  return -1;
+}
+
+}  // namespace
+
+int32_t readFrameDescription(const std::string& inputDirectory, FrameDescription& description) {
+  const std::string path = joinPath(inputDirectory, FrameDescriptionFile);
+  TavoFileReader64 reader(path);
+  if (!reader.open()) {
+    return couldNotOpen(path);
+  }
+  uint8_t bytes[FrameDescriptionSize];
+  int error = 0;
+  if (readFully(reader.fileHandle(), bytes, sizeof bytes, &error) < sizeof bytes) {
+    std::cout << "Could not read the first 3 integers (12 bytes) of the file." << std::endl;
+    return -1;
+  }
+  description.columns = int32At(bytes);
+  description.secondValue = int32At(bytes + 4);
+  description.patternCount = int32At(bytes + 8);
+  return 0;
+}
+
+int32_t convertIndexingResults(const std::string& inputDirectory,
+                               const std::string& indexResultsFile,
+                               const FrameDescription& description) {
+  const std::string path = joinPath(inputDirectory, IndexingResultsFile);
+  TavoFileReader64 reader(path);
+  if (!reader.open()) {
+    return couldNotOpen(path);
+  }
+  const int32_t count = description.patternCount;
+  if (count < 0) {
+    std::cout << "The pattern count " << count << " of " << FrameDescriptionFile << " is negative."
+              << std::endl;
+    return -1;
+  }
+  // The table is sized from the count only once the file is known to hold that many records.
+  const uint64_t tableBytes = static_cast<uint64_t>(count) * IndexingRecordSize;
+  const int64_t available = fileSize(reader.fileHandle());
+  if (available >= 0 && static_cast<uint64_t>(available) < tableBytes) {
+    std::cout << path << " holds " << available << " bytes, fewer than the " << tableBytes
+              << " bytes of the " << count << " records of " << IndexingRecordSize << " bytes that "
+              << FrameDescriptionFile << " announces." << std::endl;
+    return -1;
+  }
+
+  std::vector<uint8_t> table(tableBytes, 0xAB);
+  // Records are read in chunks of whole records; each goes to its grid slot.
+  constexpr size_t ChunkRecords = 2048;
+  std::vector<uint8_t> chunk(ChunkRecords * IndexingRecordSize);
+  const int64_t columns = description.columns;
+  for (int64_t first = 0; first < count; first += ChunkRecords) {
+    const size_t records = static_cast<size_t>(std::min<int64_t>(ChunkRecords, count - first));
+    const size_t wanted = records * IndexingRecordSize;
+    int error = 0;
+    const size_t got = readFully(reader.fileHandle(), chunk.data(), wanted, &error);
+    if (got < wanted) {
+      std::cout << "Could not read indexing record " << (first + got / IndexingRecordSize + 1)
+                << " of " << count << " from " << path << readErrorSuffix(error) << "."
+                << std::endl;
+      return -1;
+    }
+    for (size_t r = 0; r < records; ++r) {
+      const uint8_t* record = chunk.data() + r * IndexingRecordSize;
+      const int64_t x = uint16At(record + IndexingRecordField::X);
+      const int64_t y = uint16At(record + IndexingRecordField::Y);
+      const int64_t slot = y * columns + x;
+      if (slot < 0 || slot >= count) {
+        std::cout << "Skipping the indexing record at X=" << x << ", Y=" << y << ": its grid slot "
+                  << slot << " lies outside the " << count << " slots of the results table."
+                  << std::endl;
+        continue;
+      }
+      std::memcpy(table.data() + static_cast<size_t>(slot) * IndexingRecordSize, record,
+                  IndexingRecordSize);
+    }
+  }
+
+  const std::string parent = TavoFileSystem::parentFolder(indexResultsFile);
+  if (!TavoFileSystem::createDirectoryPath(parent, true)) {
+    std::cout << "Error creating parent path '" << parent << "'" << std::endl;
+    return -1;
+  }
+  std::FILE* out = std::fopen(indexResultsFile.c_str(), "w");
+  if (out == nullptr) {
+    std::cout << "Could not open file " << indexResultsFile << " To write indexing results."
+              << std::endl;
+    return -1;
+  }
+  bool written = std::fputs("X\tY\tEuler1f\tEuler2\tEuler3\tMAD\tBands\n", out) >= 0;
+  float maxBandContrast = 0.0f;
+  float minBandContrast = 1.0f;
+  char line[512];
+  for (size_t slot = 0; slot < static_cast<size_t>(count); ++slot) {
+    const uint8_t* record = table.data() + slot * IndexingRecordSize;
+    const float bandContrast = float32At(record + IndexingRecordField::BandContrast);
+    if (bandContrast > maxBandContrast) {
+      maxBandContrast = bandContrast;
+    }
+    if (bandContrast < minBandContrast) {
+      minBandContrast = bandContrast;
+    }
+    const size_t length = formatTableLine(record, line);
+    written = written && std::fwrite(line, 1, length, out) == length;
+  }
+  written = std::fclose(out) == 0 && written;
+  if (!written) {
+    std::cout << "Error writing the indexing results to " << indexResultsFile << std::endl;
+    return -1;
+  }
+  std::ostringstream range;
+  range.imbue(std::locale::classic());
+  range << "Max BC: " << maxBandContrast << "   MinBC: " << minBandContrast;
+  std::cout << range.str() << std::endl;
+  return 0;
+}
+
+int32_t extractPatternImages(const std::string& inputDirectory, const std::string& outputDirectory,
+                             const FrameDescription& description) {
+  // A directory that cannot be made shows up as failed image writes.
+  TavoFileSystem::createDirectoryPath(outputDirectory, true);
+  const std::string path = joinPath(inputDirectory, FrameDataFile);
+  TavoFileReader64 reader(path);
+  if (!reader.open()) {
+    return couldNotOpen(path);
+  }
+  const int32_t count = description.patternCount;
+  // Where the size is unknown (not a regular file) only the reads themselves bound a pattern.
+  const int64_t size = fileSize(reader.fileHandle());
+  int64_t offset = 0;
+  int32_t result = 0;
+  bool anyFailed = false;
+  std::vector<uint8_t> pixels;
+  for (int32_t index = 1; index <= count; ++index) {
+    uint8_t header[FrameHeaderSize];
+    int error = 0;
+    if (readFully(reader.fileHandle(), header, sizeof header, &error) < sizeof header) {
+      std::cout << "Could not read the header of pattern " << index << " of " << count << " from "
+                << path << readErrorSuffix(error) << "." << std::endl;
+      return -1;
+    }
+    offset += static_cast<int64_t>(sizeof header);
+    const int32_t x = int32At(header + FrameHeaderField::X);
+    const int32_t y = int32At(header + FrameHeaderField::Y);
+    const int32_t width = int32At(header + FrameHeaderField::Width);
+    const int32_t height = int32At(header + FrameHeaderField::Height);
+    const std::string name = std::to_string(x) + "_" + std::to_string(y) + "_pattern.tif";
+    const std::string fileName = joinPath(outputDirectory, name);
+    if (width < 1 || height < 1) {
+      // No pixel bytes are taken for it; the next header is read where this one ends.
+      std::cout << "Skipping pattern " << index << " (" << fileName << "): its size " << width
+                << " x " << height << " is empty." << std::endl;
+      anyFailed = true;
+      continue;
+    }
+    const int64_t pixelCount = static_cast<int64_t>(width) * height;
+    if (size >= 0 && pixelCount > size - offset) {
+      std::cout << "Pattern " << index << " (" << fileName << ") of " << width << " x " << height
+                << " pixels needs " << pixelCount << " bytes, but " << path << " has only "
+                << (size - offset) << " left." << std::endl;
+      return -1;
+    }
+    pixels.resize(static_cast<size_t>(pixelCount));
+    if (readFully(reader.fileHandle(), pixels.data(), pixels.size(), &error) < pixels.size()) {
+      std::cout << "Could not read the " << pixelCount << " pixels of pattern " << index << " ("
+                << fileName << ") from " << path << readErrorSuffix(error) << "." << std::endl;
+      return -1;
+    }
+    offset += pixelCount;
+
+    const std::string text =
+        "Kikuchi Pattern at x=" + std::to_string(x) + ", y=" + std::to_string(y);
+    result =
+        TiffUtilities::writeGrayscaleImage(fileName, height, width, text.c_str(), pixels.data());
+    if (result < 0) {
+      std::cout << "Error Writing Tif file for " << fileName << std::endl;
+      anyFailed = true;
+    }
+  }
+  return anyFailed ? -1 : result;
+}
+
+}  // namespace Pattrex
