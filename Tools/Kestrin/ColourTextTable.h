@@ -24,6 +24,7 @@ class ColourTextTable {
 
   char m_Texts[256][16];
   uint8_t m_Lengths[256];
+  bool m_AllOfLength8 = true;  // every quotient lies in [0, 1]: "d.dddddd"
 };
 
 }  // namespace Velmora

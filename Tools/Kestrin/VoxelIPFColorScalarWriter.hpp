@@ -10,6 +10,7 @@
 
 #include "BufferedTextWriter.h"
 #include "ColourTextTable.h"
+#include "IpfColourCache.h"
 #include "Orientation/IpfColor.h"
 #include "VelmoraLib/Common/Constants.h"
 #include "VelmoraLib/DataArrays/DataArray.hpp"
@@ -149,18 +150,15 @@ int32_t VoxelIPFColorScalarWriter<T>::writeArraySection(FILE* stream) {
   BufferedTextWriter out(stream);
   out.append(binaryOutput() ? "COLOR_SCALARS IPF_Colors 4\n" : "COLOR_SCALARS IPF_Colors 3\n");
 
-  // Voxels of one grain repeat their phase and angles; the colour of identical inputs is
-  // identical, so the previous voxel's result is reused.
+  IpfColourCache cache;
   uint8_t rgb[4] = {0, 0, 0, 255};
   uint8_t direction[3];
-  int32_t lastPhase = 0;
-  float lastAngles[3] = {0.0f, 0.0f, 0.0f};
-  bool haveLast = false;
   for (size_t i = 0; i < count; ++i) {
     const int32_t phase = in.phases[i];
     const float* euler = in.eulerAngles + 3 * i;
-    if (!(haveLast && phase == lastPhase &&
-          std::memcmp(euler, lastAngles, sizeof lastAngles) == 0)) {
+    if (const uint8_t* known = cache.find(phase, euler)) {
+      std::memcpy(rgb, known, 3);
+    } else {
       rgb[0] = rgb[1] = rgb[2] = 0;
       // Phase 0 is the unindexed background; a phase without a crystal-structure entry or an
       // unknown structure is black as well.
@@ -172,9 +170,7 @@ int32_t VoxelIPFColorScalarWriter<T>::writeArraySection(FILE* stream) {
           hexagonalIpfRgb(euler[0], euler[1], euler[2], 0.0f, 0.0f, 1.0f, rgb);
         }
       }
-      lastPhase = phase;
-      std::memcpy(lastAngles, euler, sizeof lastAngles);
-      haveLast = true;
+      cache.store(phase, euler, rgb);
     }
     if (block != nullptr) {
       std::memcpy(block + 4 * i, rgb, 4);

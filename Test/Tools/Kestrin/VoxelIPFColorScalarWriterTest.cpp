@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ArrayFixtures.h"
 #include "VelmoraLib/DataContainers/DataContainer.h"
 #include "VoxelIPFColorScalarWriter.hpp"
 
@@ -31,17 +32,6 @@ class CapturedStream {
  private:
   FILE* m_File;
 };
-
-template <typename T>
-typename DataArray<T>::Pointer makeArray(const std::string& name, const std::vector<T>& values,
-                                         int32_t components = 1) {
-  typename DataArray<T>::Pointer array =
-      DataArray<T>::make(values.size() / components, components, name);
-  for (size_t i = 0; i < values.size(); ++i) {
-    *static_cast<T*>(array->rawPointerAt(i)) = values[i];
-  }
-  return array;
-}
 
 // A 2 x 2 x 1 volume: phase 0 background first, then three cubic voxels at zero rotation.
 DataContainer::Pointer makeSmallVolume() {
