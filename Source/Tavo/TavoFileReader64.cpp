@@ -17,7 +17,8 @@ bool TavoFileReader64::open() {
   closeHandle();
   int handle = -1;
   do {
-    handle = ::open(m_FileName.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking only for the open itself: a FIFO without a writer must not hang it.
+    handle = ::open(m_FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   } while (handle < 0 && errno == EINTR);
 
   int error = handle < 0 ? errno : 0;
@@ -28,6 +29,11 @@ bool TavoFileReader64::open() {
       error = errno;
     } else if (S_ISDIR(info.st_mode)) {
       error = EISDIR;
+    } else {
+      const int flags = ::fcntl(handle, F_GETFL);
+      if (flags < 0 || ::fcntl(handle, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        error = errno;
+      }
     }
     if (error != 0) {
       ::close(handle);

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -85,4 +86,13 @@ TEST(TavoFileReader64, SecondOpenReplacesTheFirstHandle) {
   if (reader.fileHandle() != first) {
     EXPECT_EQ(::fcntl(first, F_GETFD), -1);
   }
+}
+
+TEST(TavoFileReader64, PipeWithoutWriterOpensWithoutWaitingAndReadsBlocking) {
+  TemporaryDirectory dir;
+  const std::string path = dir.file("pipe");
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  TavoFileReader64 reader(path);
+  ASSERT_TRUE(reader.open());
+  EXPECT_EQ(::fcntl(reader.fileHandle(), F_GETFL) & O_NONBLOCK, 0);
 }

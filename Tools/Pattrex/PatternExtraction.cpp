@@ -47,15 +47,6 @@ size_t readFully(int handle, uint8_t* buffer, size_t count, int* error) {
   return done;
 }
 
-// Size of the open file, or -1 when it cannot be told.
-int64_t fileSize(int handle) {
-  struct stat info;
-  if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {
-    return -1;
-  }
-  return static_cast<int64_t>(info.st_size);
-}
-
 std::string readErrorSuffix(int error) {
   return error == 0 ? std::string(" (the file ends first)")
                     : std::string(" (") + std::strerror(error) + ")";
@@ -123,6 +114,17 @@ int32_t couldNotOpen(const std::string& path) {
   return -1;
 }
 
+// The sizes in the files are checked against the file's length before they size anything, so
+// an input without one (a pipe, a device) is refused.
+int64_t regularFileSize(const TavoFileReader64& reader) {
+  struct stat info;
+  if (::fstat(reader.fileHandle(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    std::cout << reader.fileName() << " is not a regular file." << std::endl;
+    return -1;
+  }
+  return static_cast<int64_t>(info.st_size);
+}
+
 }  // namespace
 
 int32_t readFrameDescription(const std::string& inputDirectory, FrameDescription& description) {
@@ -159,8 +161,11 @@ int32_t convertIndexingResults(const std::string& inputDirectory,
   }
   // The table is sized from the count only once the file is known to hold that many records.
   const uint64_t tableBytes = static_cast<uint64_t>(count) * IndexingRecordSize;
-  const int64_t available = fileSize(reader.fileHandle());
-  if (available >= 0 && static_cast<uint64_t>(available) < tableBytes) {
+  const int64_t available = regularFileSize(reader);
+  if (available < 0) {
+    return -1;
+  }
+  if (static_cast<uint64_t>(available) < tableBytes) {
     std::cout << path << " holds " << available << " bytes, fewer than the " << tableBytes
               << " bytes of the " << count << " records of " << IndexingRecordSize << " bytes that "
               << FrameDescriptionFile << " announces." << std::endl;
@@ -248,8 +253,10 @@ int32_t extractPatternImages(const std::string& inputDirectory, const std::strin
     return couldNotOpen(path);
   }
   const int32_t count = description.patternCount;
-  // Where the size is unknown (not a regular file) only the reads themselves bound a pattern.
-  const int64_t size = fileSize(reader.fileHandle());
+  const int64_t size = regularFileSize(reader);
+  if (size < 0) {
+    return -1;
+  }
   int64_t offset = 0;
   int32_t result = 0;
   bool anyFailed = false;
@@ -277,7 +284,7 @@ int32_t extractPatternImages(const std::string& inputDirectory, const std::strin
       continue;
     }
     const int64_t pixelCount = static_cast<int64_t>(width) * height;
-    if (size >= 0 && pixelCount > size - offset) {
+    if (pixelCount > size - offset) {
       std::cout << "Pattern " << index << " (" << fileName << ") of " << width << " x " << height
                 << " pixels needs " << pixelCount << " bytes, but " << path << " has only "
                 << (size - offset) << " left." << std::endl;

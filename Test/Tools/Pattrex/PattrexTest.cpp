@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -486,6 +487,30 @@ INSTANTIATE_TEST_SUITE_P(
             "",
             {kLastInFile},
             false},
+        // Neither a pipe without a writer nor an endless device may hang the run or size
+        // anything.
+        MalformedCase{"IndexingResultsIsAPipe",
+                      [](Container& c) {
+                        std::filesystem::remove(c.inputFile("IndexingResults"));
+                        ASSERT_EQ(::mkfifo(c.inputFile("IndexingResults").c_str(), 0600), 0);
+                      },
+                      1,
+                      {"{in}/IndexingResults is not a regular file.\n"},
+                      false,
+                      "",
+                      {},
+                      true},
+        MalformedCase{"FrameDataIsADevice",
+                      [](Container& c) {
+                        std::filesystem::remove(c.inputFile("FrameData"));
+                        std::filesystem::create_symlink("/dev/zero", c.inputFile("FrameData"));
+                      },
+                      1,
+                      {"{in}/FrameData is not a regular file.\n"},
+                      true,
+                      "",
+                      {},
+                      true},
         MalformedCase{"TableParentIsAFile",
                       [](Container& c) { std::filesystem::create_directories(c.table()); },
                       1,
