@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -235,6 +236,36 @@ TEST(Pattrex, RecordsLandInTheirGridSlotAndTheLastOneForASlotWins) {
   // The fill's band contrast, a tiny negative number, is the smallest.
   EXPECT_EQ(result.output, "Max BC: 0.5   MinBC: -1.21979e-12\n");
   EXPECT_EQ(c.patternFileCount(), 30u);
+}
+
+TEST(Pattrex, ExtremeValuesAreWrittenAsPrintfWritesThem) {
+  const float values[] = {-std::numeric_limits<float>::quiet_NaN(),
+                          std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::max(),
+                          std::numeric_limits<float>::denorm_min(),
+                          -0.0f,
+                          123.456789f};
+  const int count = 6;
+  Container c;
+  c.writeInput("FrameDescription", sample::encodeFrameDescription(count, 1, count));
+  std::string records, frames, expected = kHeader;
+  for (int n = 0; n < count; ++n) {
+    sample::IndexingRecord record;
+    record.x = static_cast<uint16_t>(n);
+    record.euler1 = values[n];
+    record.euler2 = values[(n + 1) % count];
+    record.euler3 = values[(n + 2) % count];
+    record.mad = values[(n + 3) % count];
+    record.bands = 65535;
+    records += sample::encodeIndexingRecord(record);
+    expected += printfLine(record);
+    frames += sample::encodeFrameHeader({n, 0, 1, 1}) + std::string(1, '\x7f');
+  }
+  c.writeInput("IndexingResults", records);
+  c.writeInput("FrameData", frames);
+  const ProgramResult result = c.run();
+  EXPECT_EQ(result.exitStatus, 0) << result.output;
+  EXPECT_EQ(testsupport::readFile(c.table()), expected);
 }
 
 TEST(Pattrex, PatternCountZeroWritesTheHeaderOnly) {
