@@ -172,8 +172,9 @@ herr_t writeDatasetFromBuffer(hid_t locId, const std::string& datasetName, int32
   return result;
 }
 
-// As writeDatasetFromBuffer with the rank from the dimension count; `data` must hold the
-// product of the dimensions.
+// As writeDatasetFromBuffer with the rank from the dimension count. The shape's element count
+// is written from the start of `data`; data that cannot fill the shape are refused, as the
+// write would read past their end.
 template <typename T>
 herr_t writeDatasetFromVectors(hid_t locId, const std::string& datasetName,
                                const std::vector<hsize_t>& dims, const std::vector<T>& data) {
@@ -189,7 +190,7 @@ herr_t writeDatasetFromVectors(hid_t locId, const std::string& datasetName,
       break;
     }
   }
-  if (count != data.size()) {
+  if (count > data.size()) {
     std::cout << "Error Writing Data: dataset '" << datasetName << "' has " << data.size()
               << " values for " << count << " elements." << std::endl;
     return -1;
@@ -236,7 +237,7 @@ herr_t readDatasetToVector(hid_t locId, const std::string& datasetName, std::vec
           result = -1;
         } else {
           try {
-            data.assign(static_cast<size_t>(count), T());
+            data.resize(static_cast<size_t>(count));
           } catch (const std::exception&) {
             std::cout << "Error Reading Data.'" << datasetName << "': cannot allocate " << count
                       << " elements." << std::endl;

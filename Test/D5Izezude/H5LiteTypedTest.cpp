@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -167,6 +168,97 @@ TEST(H5LiteWriteDataset, FromVectors) {
   EXPECT_EQ(H5Lite::writeDatasetFromVectors(file.id(), "none", {}, lengths), -1);
   EXPECT_FALSE(H5Lite::objectExists(file.id(), "short"));
   EXPECT_EQ(H5Lite::writeDatasetFromVectors(file.id(), "empty", {0}, std::vector<int32_t>()), 0);
+  back = {9};
+  EXPECT_EQ(H5Lite::readDatasetToVector(file.id(), "empty", back), 0);
+  EXPECT_TRUE(back.empty());
+
+  // More data than the shape holds: the shape is written from the start of the vector.
+  ASSERT_EQ(H5Lite::writeDatasetFromVectors(file.id(), "prefix", {2}, lengths), 0);
+  ASSERT_EQ(H5Lite::readDatasetToVector(file.id(), "prefix", back), 0);
+  EXPECT_EQ(back, (std::vector<int32_t>{3, 0}));
+}
+
+// Stored data whose type cannot be converted to T: each read reports on standard output and
+// passes the library's negative status on, after closing what it opened.
+TEST(H5LiteTypedReads, UnconvertibleDataReportAndFail) {
+  H5TestFile file;
+  const hid_t text = H5Tcopy(H5T_C_S1);
+  H5Tset_size(text, 4);
+  const hsize_t one[1] = {1};
+  const hid_t space = H5Screate_simple(1, one, nullptr);
+  makeRawDataset(file.id(), "word", text, space, "abc");
+  const hid_t attr = H5Acreate2(file.id(), "Word", text, space, H5P_DEFAULT, H5P_DEFAULT);
+  ASSERT_GE(attr, 0);
+  ASSERT_GE(H5Awrite(attr, text, "xyz"), 0);
+  H5Aclose(attr);
+  H5Sclose(space);
+  H5Tclose(text);
+
+  int32_t value = 5;
+  float single = 5.0f;
+  std::vector<int32_t> vec;
+  struct Case {
+    const char* expected;
+    std::function<herr_t()> read;
+  };
+  const Case cases[] = {
+      {"Error Reading Data.\n",
+       [&] { return H5Lite::readDatasetToBuffer(file.id(), "word", &value); }},
+      {"Error Reading Data.'word'\n",
+       [&] { return H5Lite::readDatasetToVector(file.id(), "word", vec); }},
+      {"Error Reading Data.\n",
+       [&] { return H5Lite::readSingleValueDataset(file.id(), "word", single); }},
+      {"Error Reading Attribute.\n",
+       [&] { return H5Lite::readValueAttr(file.id(), "/", "Word", value); }},
+  };
+  for (const Case& c : cases) {
+    OutputCapture capture;
+    EXPECT_LT(c.read(), 0) << c.expected;
+    EXPECT_EQ(capture.stdoutText(), c.expected);
+  }
+  EXPECT_EQ(H5Fget_obj_count(file.id(), H5F_OBJ_ALL & ~H5F_OBJ_FILE), 0);
+}
+
+// An object found but of a kind the attribute helpers do not open (a named datatype), and an
+// attribute whose creation fails: fixed -1, or the failed close of the never-made attribute.
+TEST(H5LiteAttributes, UnopenableObjectAndFailedCreation) {
+  H5TestFile file;
+  const hid_t type = H5Tcopy(H5T_NATIVE_INT32);
+  ASSERT_GE(H5Tcommit2(file.id(), "t", type, H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT), 0);
+  H5Tclose(type);
+  {
+    OutputCapture capture;
+    EXPECT_EQ(H5Lite::writeValueAttr(file.id(), "t", "A", int32_t{1}), -1);
+    EXPECT_EQ(capture.stdoutText(), "Error opening Object for Attribute operations.\n");
+  }
+  {
+    OutputCapture capture;
+    int32_t value = 4;
+    std::string text = "keep";
+    EXPECT_EQ(H5Lite::readValueAttr(file.id(), "t", "A", value), -1);
+    EXPECT_EQ(H5Lite::writeTextAttr(file.id(), "t", "A", "x"), -1);
+    EXPECT_EQ(H5Lite::readTextAttr(file.id(), "t", "A", text), -1);
+    EXPECT_EQ(capture.stdoutText(), "");
+    EXPECT_EQ(value, 4);
+    EXPECT_EQ(text, "keep");
+  }
+  {
+    OutputCapture capture;
+    EXPECT_LT(H5Lite::writeValueAttr(file.id(), "/", "", int32_t{1}), 0);
+    EXPECT_EQ(capture.stdoutText(), "Error Closing Attribute\n");
+  }
+  {
+    OutputCapture capture;
+    EXPECT_LT(H5Lite::writeTextAttr(file.id(), "/", "", "x"), 0);
+    const std::string out = capture.stdoutText();
+    // "File: <path of H5Lite.cpp>(<line>): Error Closing Attribute."
+    const std::string tail = "): Error Closing Attribute.\n";
+    EXPECT_EQ(out.rfind("File: ", 0), 0u) << out;
+    ASSERT_GT(out.size(), tail.size()) << out;
+    EXPECT_EQ(out.substr(out.size() - tail.size()), tail) << out;
+    EXPECT_NE(out.find("H5Lite.cpp("), std::string::npos) << out;
+  }
+  EXPECT_EQ(H5Fget_obj_count(file.id(), H5F_OBJ_ALL & ~H5F_OBJ_FILE), 0);
 }
 
 TEST(H5LiteScalar, ScalarDatasetsReadNothing) {

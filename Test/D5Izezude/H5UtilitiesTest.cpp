@@ -166,6 +166,17 @@ TEST(H5UtilitiesCloseObject, ClosesEveryKind) {
     EXPECT_LE(H5Iis_valid(id), 0);
   }
   EXPECT_EQ(H5Utilities::closeObject(-1), 0);
+
+  // An identifier that no longer names anything has no name to read.
+  OutputCapture capture;
+  EXPECT_EQ(H5Utilities::closeObject(dataset), -1);
+  const std::string out = capture.stdoutText();
+  const std::string head =
+      "Error Trying to get the name of an hdf object that was not closed. This is probably "
+      "pretty bad. ";
+  EXPECT_EQ(out.rfind(head, 0), 0u) << out;
+  EXPECT_NE(out.find("H5Utilities.cpp(", head.size()), std::string::npos) << out;
+  EXPECT_EQ(out.substr(out.size() - 2), ")\n") << out;
 }
 
 TEST(H5UtilitiesListGroupMembers, FiltersInNameOrder) {

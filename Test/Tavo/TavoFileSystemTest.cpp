@@ -198,8 +198,11 @@ TEST(TavoFileSystem, CurrentPathOfRemovedDirectory) {
   const std::string output = testing::internal::GetCapturedStdout();
   EXPECT_EQ(path, "");
   EXPECT_EQ(absolute, "x/y");
-  EXPECT_NE(output.find("Error: TAVO_FILESYSTEM_BASE_CLASS::currentPath result was NULL.\n"),
-            std::string::npos)
-      << output;
+  // One line per failed lookup: the time stamp, then the message.
+  const std::string line = "Error: TAVO_FILESYSTEM_BASE_CLASS::currentPath result was NULL.\n";
+  const size_t stamp = std::string("[YYYY:MM:DD hh:mm:ss] ").size();
+  ASSERT_EQ(output.size(), 2 * (stamp + line.size())) << output;
+  EXPECT_EQ(output.substr(stamp, line.size()), line) << output;
+  EXPECT_EQ(output.substr(2 * stamp + line.size()), line) << output;
   EXPECT_EQ(output[0], '[');
 }
