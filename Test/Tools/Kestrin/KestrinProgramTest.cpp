@@ -230,6 +230,63 @@ TEST(KestrinProgram, FullDeviceIsAFailure) {
 }
 #endif
 
+// VTK's own legacy reader, where its Python module is installed, as an independent check.
+const char* const kSystemPython = "/usr/bin/python3";
+const char* const kVtkDump =
+    "import sys, vtk\n"
+    "r = vtk.vtkStructuredPointsReader()\n"
+    "r.SetFileName(sys.argv[1]); r.ReadAllScalarsOn(); r.ReadAllColorScalarsOn(); r.Update()\n"
+    "o = r.GetOutput(); d = o.GetPointData()\n"
+    "print('dims', *o.GetDimensions(), 'points', o.GetNumberOfPoints())\n"
+    "for i in range(d.GetNumberOfArrays()):\n"
+    "    a = d.GetArray(i)\n"
+    "    print(a.GetName(), a.GetNumberOfComponents(), a.GetDataTypeAsString())\n"
+    "    print(' '.join('%g' % v for t in range(a.GetNumberOfTuples()) for v in a.GetTuple(t)))\n";
+
+bool vtkReaderAvailable() {
+  return testsupport::fileExists(kSystemPython) &&
+         testsupport::runProgram(kSystemPython, {"-c", "import vtk"}).exitStatus == 0;
+}
+
+TEST(KestrinProgram, VtkReaderReadsTheFixture) {
+  if (!vtkReaderAvailable()) {
+    GTEST_SKIP() << "VTK's Python module is not installed";
+  }
+  TemporaryDirectory dir;
+  ASSERT_EQ(convert(dir, *makeFixture()).result.exitStatus, 0);
+  const testsupport::ProgramResult full =
+      testsupport::runProgram(kSystemPython, {"-c", kVtkDump, dir.file("out.vtk")});
+  EXPECT_EQ(full.exitStatus, 0);
+  std::string colours;
+  const char* const rgb[] = {"0 0 0", "255 0 0",   "38 255 38", "38 38 255",
+                             "0 0 0", "38 38 255", "0 0 0",     "0 0 0"};
+  for (int i = 0; i < 21; ++i) {
+    colours += std::string(i == 0 ? "" : " ") + (i < 8 ? rgb[i] : "255 0 0");
+  }
+  EXPECT_EQ(full.output,
+            "dims 7 3 1 points 21\n"
+            "IPF_Colors 3 unsigned char\n" +
+                colours +
+                "\n"
+                "GrainIds 1 int\n"
+                "-100 -63 -26 11 48 85 122 159 196 233 270 307 344 381 418 455 492 529 566 603 "
+                "640\n");
+
+  // Without "Phases" the file holds the grain ids only, and the reader reports nothing.
+  DataContainer::Pointer container = makeFixture();
+  container->addCellData("Phases", makeArray<float>("Phases", std::vector<float>(21, 1.0f)));
+  TemporaryDirectory second;
+  ASSERT_EQ(convert(second, *container).result.exitStatus, 0);
+  const testsupport::ProgramResult partial =
+      testsupport::runProgram(kSystemPython, {"-c", kVtkDump, second.file("out.vtk")});
+  EXPECT_EQ(partial.exitStatus, 0);
+  EXPECT_EQ(partial.output,
+            "dims 7 3 1 points 21\n"
+            "GrainIds 1 int\n"
+            "-100 -63 -26 11 48 85 122 159 196 233 270 307 344 381 418 455 492 529 566 603 "
+            "640\n");
+}
+
 // Reads the sample polycrystal's VTK file back and checks it against the voxel file's arrays.
 TEST(KestrinProgram, SamplePolycrystalReadsBack) {
   SyntheticPolycrystalOptions options;
