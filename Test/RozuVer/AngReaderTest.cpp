@@ -212,8 +212,8 @@ TEST_F(AngReaderTest, HeaderDeclaringMorePointsThanTheFileHoldsFails) {
   for (const auto& grid : grids) {
     AngReader reader;
     EXPECT_EQ(read(reader, joinLines(angHeader(grid), dataLines(3))), -1);
-    EXPECT_NE(printed.find("scan points, more than its"), std::string::npos) << printed;
-    EXPECT_EQ(reader.errorText() + "\n", printed);
+    EXPECT_NE(reader.errorText().find("scan points, more than its"), std::string::npos);
+    EXPECT_EQ(printed, "");
     EXPECT_EQ(reader.columnData(AngKeys::Phi1), nullptr);
   }
   // A header with no data line at all holds no point either.

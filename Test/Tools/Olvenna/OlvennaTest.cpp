@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+#include <tiffio.h>
+
+#include <charconv>
+#include <cstring>
+
+#include "EbsdScanSample.h"
+#include "Orientation/IpfColor.h"
+#include "TestSupport.h"
+#include "TiffReadBack.h"
+
+namespace {
+
+using testsupport::ProgramResult;
+using testsupport::runProgram;
+
+const char* const kAngGrid3x2 =
+    "# GRID: SqrGrid\n# XSTEP: 1.0\n# YSTEP: 1.0\n# NCOLS_ODD: 3\n# NCOLS_EVEN: 3\n# NROWS: 2\n";
+const char* const kCtfColumns = "Phase\tX\tY\tBands\tError\tEuler1\tEuler2\tEuler3\tMAD\tBC\tBS\n";
+
+// Six orientations in degrees, one of them on a cube axis.
+const float kDegrees[6][3] = {{0, 0, 0},   {10, 20, 30},  {45, 54.7356f, 45},
+                              {90, 90, 0}, {200, 100, 5}, {33.3f, 12.5f, 300}};
+
+std::string shortest(float value) {
+  char buffer[32];
+  return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+// The radians the colour routine itself makes from the degrees, so both scans colour alike.
+float radiansOf(float degrees) { return static_cast<float>(degrees * 0.017453292f); }
+
+std::string angScan(const std::string& grid, int lines) {
+  std::string text = "# Phase 1\n# MaterialName Nickel\n" + grid + "#\n";
+  for (int i = 0; i < lines; ++i) {
+    for (float d : kDegrees[i % 6]) {
+      text += shortest(radiansOf(d)) + " ";
+    }
+    text += std::to_string(i) + " 0 100.0 0.9 1 1 0.5\r\n";
+  }
+  return text;
+}
+
+std::string ctfScan(const std::string& cells, const std::string& columns, int lines) {
+  std::string text =
+      "Channel Text File\n" + cells + "Phases\t1\n3.52;3.52;3.52\t90;90;90\tNi\t11\n" + columns;
+  for (int i = 0; i < lines; ++i) {
+    text += "1\t" + std::to_string(i) + "\t0\t8\t0";
+    for (float d : kDegrees[i % 6]) {
+      text += "\t" + shortest(d);
+    }
+    text += "\t0,5\t150\t200\n";
+  }
+  return text;
+}
+
+// Strip 0 as stored. libtiff cuts a large single uncompressed strip into pieces of about 8 KB
+// when it reads, unless the file is opened with "c"; the image is one strip of all its bytes.
+struct StoredStrip {
+  uint32_t stripCount = 0;
+  uint64_t byteCount = 0;
+  std::string bytes;
+};
+
+StoredStrip storedStrip(const std::string& path) {
+  StoredStrip strip;
+  TIFF* tif = TIFFOpen(path.c_str(), "rc");
+  if (tif == nullptr) {
+    return strip;
+  }
+  strip.stripCount = TIFFNumberOfStrips(tif);
+  if (strip.stripCount > 0) {
+    strip.byteCount = TIFFGetStrileByteCount(tif, 0);
+    strip.bytes.resize(strip.byteCount);
+    const tmsize_t read = TIFFReadRawStrip(tif, 0, &strip.bytes[0], strip.bytes.size());
+    strip.bytes.resize(read < 0 ? 0 : static_cast<size_t>(read));
+  }
+  TIFFClose(tif);
+  return strip;
+}
+
+class OlvennaTest : public testing::Test {
+ protected:
+  ProgramResult run(const std::vector<std::string>& arguments) {
+    return runProgram(OLVENNA_PATH, arguments);
+  }
+  std::string write(const std::string& name, const std::string& text) {
+    const std::string path = directory.file(name);
+    testsupport::writeFile(path, text);
+    return path;
+  }
+  std::string banner(const std::string& scan) {
+    return "Generating IPF Color map [0,-1,0] for EBSD data\n  " + scan + "\n";
+  }
+
+  testsupport::TemporaryDirectory directory;
+};
+
+TEST_F(OlvennaTest, AngScanBecomesAnRgbImageOfItsGrid) {
+  const std::string scan = write("scan.ang", angScan(kAngGrid3x2, 6));
+  const std::string tiff = directory.file("map.tif");
+  const ProgramResult result = run({scan, tiff, "1"});
+  EXPECT_EQ(result.exitStatus, 0) << result.output;
+  EXPECT_EQ(result.output, banner(scan) + "Generation complete\n");
+
+  const tiffreadback::TiffImage image = tiffreadback::readTiff(tiff);
+  ASSERT_TRUE(image.opened);
+  EXPECT_EQ(image.width, 3u);
+  EXPECT_EQ(image.length, 2u);
+  EXPECT_EQ(image.samplesPerPixel, 3);
+  EXPECT_EQ(image.bitsPerSample, 8);
+  EXPECT_EQ(image.photometric, 2);
+  EXPECT_EQ(image.planarConfig, std::optional<uint16_t>(1));
+  EXPECT_EQ(image.orientation, std::optional<uint16_t>(1));
+  EXPECT_EQ(image.rowsPerStrip, 2u);
+  EXPECT_EQ(image.stripCount, 1u);
+  EXPECT_EQ(image.firstStripByteCount, 18u);
+  EXPECT_EQ(image.description, std::optional<std::string>("IPF Color Map"));
+  EXPECT_EQ(image.documentName, std::optional<std::string>(tiff));
+  EXPECT_EQ(image.hostComputer, std::optional<std::string>("Windows-6.1"));
+  ASSERT_EQ(image.stripBytes.size(), 18u);
+  // Pixel (c, r) holds the colour of point r x 3 + c.
+  for (int point = 0; point < 6; ++point) {
+    uint8_t expected[3];
+    uint8_t direction[3];
+    Velmora::cubicIpfRgb(radiansOf(kDegrees[point][0]), radiansOf(kDegrees[point][1]),
+                         radiansOf(kDegrees[point][2]), 0.0f, 1.0f, 0.0f, expected, direction, 0);
+    EXPECT_EQ(std::memcmp(image.stripBytes.data() + 3 * point, expected, 3), 0) << point;
+  }
+
+  if (tiffreadback::haveTiffTools()) {
+    const std::string info = tiffreadback::tiffinfoOutput(tiff);
+    EXPECT_NE(info.find("Image Width: 3 Image Length: 2"), std::string::npos) << info;
+    EXPECT_NE(info.find("Photometric Interpretation: RGB color"), std::string::npos) << info;
+    EXPECT_NE(info.find("Samples/Pixel: 3"), std::string::npos) << info;
+    const std::string dump = tiffreadback::tiffdumpOutput(tiff);
+    EXPECT_NE(dump.find("StripByteCounts (279) LONG (4) 1<18>"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("Photometric (262) SHORT (3) 1<2>"), std::string::npos) << dump;
+  }
+}
+
+TEST_F(OlvennaTest, CtfDegreesColourLikeAngRadians) {
+  const std::string ang = write("scan.ang", angScan(kAngGrid3x2, 6));
+  const std::string ctf = write("scan.ctf", ctfScan("XCells\t3\nYCells\t2\n", kCtfColumns, 6));
+  ASSERT_EQ(run({ang, directory.file("ang.tif"), "1"}).exitStatus, 0);
+  const ProgramResult result = run({ctf, directory.file("ctf.tif"), "1"});
+  ASSERT_EQ(result.exitStatus, 0) << result.output;
+  const tiffreadback::TiffImage fromAng = tiffreadback::readTiff(directory.file("ang.tif"));
+  const tiffreadback::TiffImage fromCtf = tiffreadback::readTiff(directory.file("ctf.tif"));
+  EXPECT_EQ(fromCtf.width, 3u);
+  EXPECT_EQ(fromCtf.length, 2u);
+  EXPECT_EQ(fromCtf.stripBytes, fromAng.stripBytes);
+}
+
+TEST_F(OlvennaTest, OrientationArgumentIsPassedThrough) {
+  const std::string scan = write("scan.ang", angScan(kAngGrid3x2, 6));
+  // libtiff 4 refuses values outside 1..8: the tag is left out with a warning.
+  const std::vector<std::pair<std::string, std::optional<uint16_t>>> cases = {{"1", 1},
+                                                                              {"4", 4},
+                                                                              {" +8", 8},
+                                                                              {"abc", std::nullopt},
+                                                                              {"0", std::nullopt},
+                                                                              {"9", std::nullopt},
+                                                                              {"-3", std::nullopt}};
+  for (const auto& c : cases) {
+    const std::string tiff = directory.file("map.tif");
+    const ProgramResult result = run({scan, tiff, c.first});
+    EXPECT_EQ(result.exitStatus, 0) << c.first << result.output;
+    EXPECT_EQ(tiffreadback::readTiff(tiff).orientation, c.second) << c.first;
+    EXPECT_EQ(tiffreadback::readTiff(tiff).firstStripByteCount, 18u) << c.first;
+  }
+}
+
+TEST_F(OlvennaTest, FailuresEndWithStatusOne) {
+  const std::string tiff = directory.file("map.tif");
+  struct Case {
+    std::string name;
+    std::vector<std::string> arguments;
+    std::string message;  // a line the output must hold
+  };
+  const std::string missing = directory.file("missing.ang");
+  const std::string shortGrid = write(
+      "short.ang", angScan("# GRID: SqrGrid\n# NCOLS_ODD: 2\n# NCOLS_EVEN: 3\n# NROWS: 2\n", 6));
+  const std::string noRows = write("norows.ang", angScan("# GRID: SqrGrid\n# NCOLS_ODD: 3\n", 6));
+  const std::string hex = write(
+      "hex.ang", angScan("# GRID: HexGrid\n# NCOLS_ODD: 3\n# NCOLS_EVEN: 3\n# NROWS: 2\n", 6));
+  const std::string huge =
+      write("huge.ang", angScan("# GRID: SqrGrid\n# NCOLS_ODD: 99999\n# NROWS: 99999\n", 6));
+  const std::string emptyGrid =
+      write("empty.ctf", ctfScan("XCells\t0\nYCells\t2\n", kCtfColumns, 6));
+  const std::string noSlices =
+      write("noslices.ctf", ctfScan("XCells\t3\nYCells\t2\nZCells\t0\n", kCtfColumns, 6));
+  const std::string noEuler =
+      write("noeuler.ctf", ctfScan("XCells\t3\nYCells\t2\n", "Phase\tX\tY\tBands\tError\n", 6));
+  const std::string unknownColumn =
+      write("unknown.ctf", ctfScan("XCells\t3\nYCells\t2\n", "Phase\tX\tColour\n", 6));
+  const std::string text = write("scan.txt", angScan(kAngGrid3x2, 6));
+  const std::vector<Case> cases = {
+      {"no arguments", {}, "Usage: Olvenna scan.ang|scan.ctf out.tif orientation"},
+      {"two arguments", {text, tiff}, "Usage: Olvenna scan.ang|scan.ctf out.tif orientation"},
+      {"unknown extension", {text, tiff, "1"}, "No reader for the file extension 'txt'"},
+      {"missing file", {missing, tiff, "1"}, "Ang file could not be opened: " + missing},
+      {"no NROWS", {noRows, tiff, "1"}, "NumRows Sanity Check not correct."},
+      {"hex grid", {hex, tiff, "1"}, "Ang Files with Hex Grids Are NOT currently supported"},
+      {"huge grid", {huge, tiff, "1"}, "declares 9999800001 scan points"},
+      {"columns shorter than grid", {shortGrid, tiff, "1"}, "The scan holds 4 points, fewer than"},
+      {"empty grid", {emptyGrid, tiff, "1"}, "The scan's grid of 0 x 2 points is empty"},
+      {"ZCells 0", {noSlices, tiff, "1"}, "The scan holds 0 points, fewer than its grid of 3 x 2"},
+      {"no Euler columns", {noEuler, tiff, "1"}, "The scan has no column 'Euler1'"},
+      {"unknown column", {unknownColumn, tiff, "1"}, "THIS IS NOT GOOD. Fieldname: Colour"},
+  };
+  for (const Case& c : cases) {
+    const ProgramResult result = run(c.arguments);
+    EXPECT_EQ(result.exitStatus, 1) << c.name << "\n" << result.output;
+    EXPECT_NE(result.output.find(c.message), std::string::npos) << c.name << "\n" << result.output;
+    if (c.arguments.size() >= 3) {
+      EXPECT_NE(result.output.find("Error reading the Ebsd File '" + c.arguments[0] + "'\n"),
+                std::string::npos)
+          << c.name;
+    }
+    EXPECT_FALSE(testsupport::fileExists(tiff)) << c.name;
+  }
+}
+
+TEST_F(OlvennaTest, UnwritableImageEndsWithStatusOne) {
+  const std::string scan = write("scan.ang", angScan(kAngGrid3x2, 6));
+  const std::string tiff = directory.file("no/such/folder/map.tif");
+  const ProgramResult result = run({scan, tiff, "1"});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_NE(result.output.find("Could not open output file '" + tiff +
+                               "' for writing.\n"
+                               "Error writing tiff file\nGeneration complete\n"),
+            std::string::npos)
+      << result.output;
+}
+
+TEST_F(OlvennaTest, GeneratedScansWithWindowsLineEnds) {
+  ebsdsample::ScanShape shape;
+  shape.width = 64;
+  shape.height = 48;
+  shape.crLf = true;
+  for (const std::string format : {"ang", "ctf"}) {
+    const std::string scan = directory.file("generated." + format);
+    ASSERT_TRUE(format == "ang" ? ebsdsample::writeAngScan(scan, shape)
+                                : ebsdsample::writeCtfScan(scan, shape));
+    const std::string tiff = directory.file(format + ".tif");
+    const ProgramResult result = run({scan, tiff, "1"});
+    ASSERT_EQ(result.exitStatus, 0) << result.output;
+    EXPECT_EQ(result.output, banner(scan) + "Generation complete\n");
+    const tiffreadback::TiffImage image = tiffreadback::readTiff(tiff);
+    EXPECT_EQ(image.width, 64u);
+    EXPECT_EQ(image.length, 48u);
+    const StoredStrip strip = storedStrip(tiff);
+    EXPECT_EQ(strip.stripCount, 1u);
+    ASSERT_EQ(strip.bytes.size(), 64u * 48u * 3u);
+    // Spot-check a few pixels against the colour of the generator's own angles.
+    for (const auto& point :
+         std::vector<std::pair<int, int>>{{0, 0}, {63, 0}, {17, 29}, {63, 47}}) {
+      float angles[3];
+      ebsdsample::eulerAngles(shape, point.first, point.second, angles);
+      uint8_t expected[3];
+      Velmora::cubicIpfRgb(angles[0], angles[1], angles[2], 0.0f, 1.0f, 0.0f, expected, nullptr, 0);
+      const size_t offset = 3 * (static_cast<size_t>(point.second) * 64 + point.first);
+      for (int k = 0; k < 3; ++k) {
+        // The scans hold the angles rounded to a few decimals.
+        EXPECT_NEAR(static_cast<uint8_t>(strip.bytes[offset + k]), expected[k], 3)
+            << format << " " << point.first << "," << point.second;
+      }
+    }
+  }
+}
+
+TEST_F(OlvennaTest, SharedSamplesBecomeImagesOfTheirGrid) {
+  const std::string samples = testsupport::samplesDirectory();
+  if (samples.empty()) {
+    GTEST_SKIP() << "no shared samples";
+  }
+  const struct {
+    std::string file;
+    uint32_t width;
+    uint32_t height;
+  } scans[] = {{"DC06_2uniax.ang", 51, 101}, {"twins.ctf", 167, 137}};
+  for (const auto& s : scans) {
+    const std::string tiff = directory.file(s.file + ".tif");
+    const ProgramResult result = run({samples + "/" + s.file, tiff, "1"});
+    ASSERT_EQ(result.exitStatus, 0) << result.output;
+    EXPECT_EQ(result.output, banner(samples + "/" + s.file) + "Generation complete\n");
+    const tiffreadback::TiffImage image = tiffreadback::readTiff(tiff);
+    EXPECT_EQ(image.width, s.width);
+    EXPECT_EQ(image.length, s.height);
+    const StoredStrip strip = storedStrip(tiff);
+    EXPECT_EQ(strip.stripCount, 1u);
+    EXPECT_EQ(strip.byteCount, uint64_t{s.width} * s.height * 3);
+    EXPECT_EQ(strip.bytes.size(), strip.byteCount);
+    if (tiffreadback::haveTiffTools()) {
+      const std::string info = tiffreadback::tiffinfoOutput(tiff);
+      EXPECT_NE(info.find("Image Width: " + std::to_string(s.width) +
+                          " Image Length: " + std::to_string(s.height)),
+                std::string::npos)
+          << info;
+      const std::string dump = tiffreadback::tiffdumpOutput(tiff);
+      EXPECT_NE(dump.find("StripByteCounts (279) LONG (4) 1<" +
+                          std::to_string(s.width * s.height * 3) + ">"),
+                std::string::npos)
+          << dump;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// Olvenna: the inverse-pole-figure colour map of one EBSD scan as an RGB TIFF image.
+//   Olvenna scan.ang|scan.ctf out.tif orientation
+// Exit status 0 when the image was written, 1 on every failure.
+#include <cstdint>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "Orientation/IpfColor.h"
+#include "RozuVer/EbsdConstants.h"
+#include "RozuVer/EbsdReader.h"
+#include "RozuVer/EbsdText.h"
+#include "RozuVer/HKL/CtfReader.h"
+#include "RozuVer/TSL/AngReader.h"
+#include "TiffUtilities/TiffUtilities.h"
+#include "VelmoraLib/DataArrays/DataArray.hpp"
+
+namespace {
+
+// The orientation argument as atoi reads it: a text without a number gives 0.
+int32_t orientationArgument(const char* text) {
+  const char* cursor = text;
+  int32_t value = 0;
+  RozuVer::scanInt32(cursor, text + std::strlen(text), value);
+  return value;
+}
+
+int readFailure(const std::string& scanPath) {
+  std::cout << "Error reading the Ebsd File '" << scanPath << "'" << std::endl;
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (argc < 4) {
+    std::cout << "Usage: Olvenna scan.ang|scan.ctf out.tif orientation" << std::endl;
+    return 1;
+  }
+  const std::string scanPath = argv[1];
+  const std::string tiffPath = argv[2];
+  const int32_t orientation = orientationArgument(argv[3]);
+
+  std::cout << "Generating IPF Color map [0,-1,0] for EBSD data" << std::endl;
+  std::cout << "  " << scanPath << std::endl;
+
+  // The angles of a ctf scan are in degrees, those of an ang scan in radians.
+  const std::string extension = RozuVer::fileExtension(scanPath);
+  RozuVer::EbsdReader::Pointer reader;
+  const std::string* angleColumns[3] = {nullptr, nullptr, nullptr};
+  uint8_t degrees = 0;
+  if (extension == RozuVer::AngKeys::ang) {
+    reader.reset(new RozuVer::AngReader());
+    angleColumns[0] = &RozuVer::AngKeys::Phi1;
+    angleColumns[1] = &RozuVer::AngKeys::Phi;
+    angleColumns[2] = &RozuVer::AngKeys::Phi2;
+  } else if (extension == RozuVer::CtfKeys::ctf) {
+    reader.reset(new RozuVer::CtfReader());
+    angleColumns[0] = &RozuVer::CtfKeys::Euler1;
+    angleColumns[1] = &RozuVer::CtfKeys::Euler2;
+    angleColumns[2] = &RozuVer::CtfKeys::Euler3;
+    degrees = 1;
+  } else {
+    std::cout << "No reader for the file extension '" << extension << "': expected "
+              << RozuVer::AngKeys::ang << " or " << RozuVer::CtfKeys::ctf << std::endl;
+    return readFailure(scanPath);
+  }
+
+  reader->setFileName(scanPath);
+  if (reader->readWholeFile() < 0) {
+    if (!reader->errorText().empty()) {
+      std::cout << reader->errorText() << std::endl;
+    }
+    return readFailure(scanPath);
+  }
+
+  const int32_t width = reader->gridWidth();
+  const int32_t height = reader->gridHeight();
+  if (width < 1 || height < 1) {
+    std::cout << "The scan's grid of " << width << " x " << height << " points is empty"
+              << std::endl;
+    return readFailure(scanPath);
+  }
+  const uint64_t pointCount = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
+  if (pointCount > reader->numberOfPoints()) {
+    std::cout << "The scan holds " << reader->numberOfPoints() << " points, fewer than its grid of "
+              << width << " x " << height << std::endl;
+    return readFailure(scanPath);
+  }
+  const float* angles[3];
+  for (int i = 0; i < 3; ++i) {
+    angles[i] = static_cast<const float*>(reader->columnData(*angleColumns[i]));
+    if (angles[i] == nullptr) {
+      std::cout << "The scan has no column '" << *angleColumns[i] << "'" << std::endl;
+      return readFailure(scanPath);
+    }
+  }
+
+  const size_t n = static_cast<size_t>(pointCount);
+  Velmora::DataArray<uint8_t>::Pointer colours =
+      Velmora::DataArray<uint8_t>::make(3 * n, "Tiff Data");
+  if (!colours) {
+    std::cout << "Error writing tiff file" << std::endl;
+    return 1;
+  }
+  colours->setComponentCount(3);
+  std::memset(colours->elementPointer(0), 255, 3 * n);
+
+  uint8_t direction[3];
+  for (size_t i = 0; i < n; ++i) {
+    Velmora::cubicIpfRgb(angles[0][i], angles[1][i], angles[2][i], 0.0f, 1.0f, 0.0f,
+                         colours->elementPointer(3 * i), direction, degrees);
+  }
+
+  const int32_t written =
+      TiffUtilities::writeRgbImage(tiffPath, colours, width, height, "IPF Color Map", orientation);
+  if (written < 0) {
+    std::cout << "Error writing tiff file" << std::endl;
+  }
+  std::cout << "Generation complete" << std::endl;
+  return written == 1 ? 0 : 1;
+}
