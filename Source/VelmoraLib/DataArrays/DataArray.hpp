@@ -159,14 +159,19 @@ class DataArray : public IDataArray {
       out << tuple[c];
     }
   }
+  // Writes element tupleIndex x components + componentIndex, so a component index past the
+  // tuple's end reaches into the following tuples; nothing is written beyond the buffer.
   void streamComponent(std::ostream& out, size_t tupleIndex,
                        int32_t componentIndex) const override {
-    if (tupleIndex >= tupleCount() || componentIndex < 0 || componentIndex >= m_NumComponents) {
+    size_t element = 0;
+    if (componentIndex < 0 ||
+        __builtin_mul_overflow(tupleIndex, static_cast<size_t>(m_NumComponents), &element) ||
+        __builtin_add_overflow(element, static_cast<size_t>(componentIndex), &element) ||
+        element >= m_NumElements) {
       return;
     }
     ClassicLocaleScope classic(out);
-    out << m_Buffer[tupleIndex * static_cast<size_t>(m_NumComponents) +
-                    static_cast<size_t>(componentIndex)];
+    out << m_Buffer[element];
   }
 
   int32_t saveToHdf5(hid_t groupId) override;

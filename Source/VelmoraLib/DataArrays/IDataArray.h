@@ -1,19 +1,13 @@
 #pragma once
 
+#include <hdf5.h>
+
 #include <boost/shared_ptr.hpp>
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
-
-// Libraries that use arrays without HDF5 (the TIFF writers) see the identifier type declared
-// exactly as HDF5 1.10 declares it, so they need not carry the HDF5 include path.
-#if __has_include(<hdf5.h>)
-#include <hdf5.h>
-#else
-typedef int64_t hid_t;
-#endif
 
 namespace Velmora {
 
@@ -45,7 +39,8 @@ class IDataArray {
   virtual void setComponentCount(int32_t numComponents) = 0;
   virtual int32_t componentCount() const = 0;
   virtual size_t elementSize() const = 0;
-  // 0 on success; negative for a list that is not strictly ascending within the tuple count.
+  // 0 on success; negative, with the array unchanged, for a list that is not strictly ascending
+  // within the tuple count or when the shortened storage cannot be had.
   virtual int32_t removeTuples(const std::vector<int32_t>& tupleIndices) = 0;
   virtual int32_t copyTupleOver(size_t from, size_t to) = 0;
   virtual void fillTuple(size_t tupleIndex, double value) = 0;

@@ -201,6 +201,22 @@ TYPED_TEST(DataArrayTyped, CopyTupleOverChecksBothIndices) {
   EXPECT_EQ(empty->copyTupleOver(0, 0), -1);
 }
 
+// Any non-zero value is true, also one that truncates to zero.
+TEST(DataArray, FillTupleOfBoolStoresNonZeroAsTrue) {
+  auto array = DataArray<bool>::make(2, 2, "Mask");
+  array->zeroFill();
+  struct Case {
+    double value;
+    bool expected;
+  };
+  const Case cases[] = {{0.5, true}, {0.0, false}, {-0.25, true}, {-0.0, false}, {1e-300, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    array->fillTuple(0, c.value);
+    EXPECT_EQ(contents(*array), (std::vector<bool>{c.expected, c.expected, false, false}));
+  }
+}
+
 TYPED_TEST(DataArrayTyped, FillTupleConvertsTheValue) {
   auto array = makeFilled<TypeParam>(3, 2);
   array->fillTuple(1, 2.9);
@@ -299,9 +315,13 @@ TYPED_TEST(DataArrayTyped, ImpossibleSizesFailWithTheAllocationMessage) {
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(array->resizeTuples(huge / 2), 0);
   EXPECT_EQ(array->resizeElements(huge), 0);
-  EXPECT_EQ(array->reallocateElements(huge), nullptr);
+  EXPECT_EQ(array->reallocateElements(huge - 1), nullptr);
   const std::string printed = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 3) << printed;
+  // The last line names the element count that was asked for, not a byte count.
+  const std::string last = "Unable to allocate " + std::to_string(huge - 1) + " elements of size " +
+                           std::to_string(sizeof(TypeParam)) + " bytes. \n";
+  EXPECT_EQ(printed.substr(printed.size() - std::min(printed.size(), last.size())), last);
   EXPECT_EQ(array->rawPointerAt(0), buffer);
   EXPECT_EQ(contents(*array), before);
   EXPECT_EQ(array->tupleCount(), 3u);
@@ -393,8 +413,10 @@ TYPED_TEST(DataArrayTyped, StreamingOutsideTheArrayWritesNothing) {
   array->streamTuple(out, 2, ',');
   array->streamTuple(out, std::numeric_limits<size_t>::max(), ',');
   array->streamComponent(out, 2, 0);
-  array->streamComponent(out, 0, 3);
+  array->streamComponent(out, 1, 3);
+  array->streamComponent(out, 0, 6);
   array->streamComponent(out, 0, -1);
+  array->streamComponent(out, 1, -1);
   array->streamComponent(out, std::numeric_limits<size_t>::max() / 3 + 1, 0);
   EXPECT_EQ(out.str(), "");
 }
@@ -451,7 +473,10 @@ TEST(DataArray, StreamComponentWritesOneElement) {
   array->streamComponent(out, 1, 2);
   out << '/';
   array->streamComponent(out, 0, 1);
-  EXPECT_EQ(out.str(), "50/10");
+  out << '/';
+  // The element index is tuple x components + component, also past the tuple's own end.
+  array->streamComponent(out, 0, 4);
+  EXPECT_EQ(out.str(), "50/10/40");
 }
 
 // A locale that groups thousands and uses a decimal comma, as many user locales do.
