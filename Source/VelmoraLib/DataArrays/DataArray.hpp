@@ -15,6 +15,8 @@
 
 #include "VelmoraLib/DataArrays/ClassicLocaleScope.h"
 #include "VelmoraLib/DataArrays/IDataArray.h"
+#include "VelmoraLib/HDF5/H5ArrayWriter.hpp"
+#include "VelmoraLib/HDF5/H5DataArrayReader.h"
 
 namespace Velmora {
 
@@ -413,15 +415,40 @@ int32_t DataArray<T>::removeTuples(const std::vector<int32_t>& tupleIndices) {
   return 0;
 }
 
-// HDF5 saving and loading come with the array dataset reader and writer.
 template <typename T>
-int32_t DataArray<T>::saveToHdf5(hid_t /*groupId*/) {
-  return -1;
+int32_t DataArray<T>::saveToHdf5(hid_t groupId) {
+  return H5ArrayWriter::writeArrayDataset(groupId, m_Name, tupleCount(), m_NumComponents, m_Buffer,
+                                          hdf5ObjectTypeName());
 }
 
+// Takes over the buffer that the reader filled, without a copy. A dataset stored with another
+// element type is read once more with the HDF5 library converting its values to T, so the
+// array never holds a buffer of another type.
 template <typename T>
-int32_t DataArray<T>::loadFromHdf5(hid_t /*groupId*/) {
-  return -1;
+int32_t DataArray<T>::loadFromHdf5(hid_t groupId) {
+  resizeTuples(0);
+  IDataArray::Pointer read = H5DataArrayReader::readDataArray(groupId, m_Name, false);
+  if (!read) {
+    return -1;
+  }
+  if (dynamic_cast<Self*>(read.get()) == nullptr) {
+    std::vector<hsize_t> dims = {static_cast<hsize_t>(read->elementCount())};
+    if (read->componentCount() > 1) {
+      dims = {static_cast<hsize_t>(read->tupleCount()),
+              static_cast<hsize_t>(read->componentCount())};
+    }
+    read = H5DataArrayReader::readH5Data<T>(groupId, m_Name, dims);
+  }
+  Self* typed = dynamic_cast<Self*>(read.get());
+  if (typed == nullptr) {
+    return -1;
+  }
+  m_NumComponents = typed->componentCount();
+  m_NumElements = typed->elementCount();
+  m_MaxIndex = m_NumElements > 0 ? m_NumElements - 1 : 0;
+  m_Buffer = typed->elementPointer(0);
+  typed->disownStorage();
+  return 0;
 }
 
 }  // namespace Velmora

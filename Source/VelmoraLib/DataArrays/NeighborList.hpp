@@ -2,12 +2,17 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iostream>
+#include <limits>
 #include <new>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "D5Izezude/H5Lite.h"
+#include "VelmoraLib/Common/Constants.h"
 #include "VelmoraLib/DataArrays/IDataArray.h"
+#include "VelmoraLib/HDF5/H5DataArrayReader.h"
 
 namespace Velmora {
 
@@ -152,15 +157,121 @@ int32_t NeighborList<T>::removeTuples(const std::vector<int32_t>& tupleIndices) 
   return 0;
 }
 
-// HDF5 saving and loading come with the array dataset reader and writer.
 template <typename T>
-int32_t NeighborList<T>::saveToHdf5(hid_t /*groupId*/) {
-  return -1;
+int32_t NeighborList<T>::saveToHdf5(hid_t groupId) {
+  std::vector<int32_t> lengths;
+  lengths.reserve(m_Lists.size());
+  size_t total = 0;
+  for (const SharedList& list : m_Lists) {
+    // A list longer than a stored length can say cannot be saved.
+    if (list->size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
+      return -603;
+    }
+    lengths.push_back(static_cast<int32_t>(list->size()));
+    total += list->size();
+  }
+
+  bool keepLengths = false;
+  if (H5Lite::objectExists(groupId, FieldData::NumNeighbors)) {
+    std::vector<int32_t> stored;
+    if (H5Lite::readDatasetToVector(groupId, FieldData::NumNeighbors, stored) < 0) {
+      return -602;
+    }
+    keepLengths = stored == lengths;
+  }
+  if (!keepLengths) {
+    const std::vector<hsize_t> dims = {static_cast<hsize_t>(lengths.size())};
+    if (H5Lite::writeDatasetFromVectors(groupId, FieldData::NumNeighbors, dims, lengths) < 0) {
+      return -603;
+    }
+    if (H5Lite::writeValueAttr(groupId, FieldData::NumNeighbors, Hdf5Names::NumComponents,
+                               int32_t(1)) < 0) {
+      return -605;
+    }
+    if (H5Lite::writeTextAttr(groupId, FieldData::NumNeighbors, Hdf5Names::ObjectType,
+                              std::string("DataArray<T>")) < 0) {
+      return -604;
+    }
+  }
+
+  std::vector<T> values;
+  values.reserve(total);
+  for (const SharedList& list : m_Lists) {
+    values.insert(values.end(), list->begin(), list->end());
+  }
+  // An existing values dataset stays as it was; one this call creates must be written whole.
+  if (!H5Lite::objectExists(groupId, m_Name)) {
+    const hsize_t dims[1] = {static_cast<hsize_t>(values.size())};
+    const T placeholder = T();
+    const T* data = values.empty() ? &placeholder : values.data();
+    const int32_t written = H5Lite::writeDatasetFromBuffer(groupId, m_Name, 1, dims, data);
+    if (written < 0) {
+      return written;
+    }
+  }
+  if (H5Lite::writeValueAttr(groupId, m_Name, Hdf5Names::NumComponents, int32_t(1)) < 0) {
+    return -606;
+  }
+  const int32_t status = H5Lite::writeTextAttr(groupId, m_Name, Hdf5Names::ObjectType, classTag());
+  return status < 0 ? -607 : status;
 }
 
+// The lengths are checked against the values before any list is touched: a negative length or
+// lengths that need more values than were read leave the lists as they were.
 template <typename T>
-int32_t NeighborList<T>::loadFromHdf5(hid_t /*groupId*/) {
-  return -1;
+int32_t NeighborList<T>::loadFromHdf5(hid_t groupId) {
+  if (!H5Lite::objectExists(groupId, FieldData::NumNeighbors)) {
+    return -703;
+  }
+  const int64_t storedLengths =
+      H5DataArrayReader::storedElementCount(groupId, FieldData::NumNeighbors);
+  if (storedLengths < 0 ||
+      !H5DataArrayReader::fitsInMemory(static_cast<uint64_t>(storedLengths), sizeof(int32_t))) {
+    return -702;
+  }
+  std::vector<int32_t> lengths;
+  if (H5Lite::readDatasetToVector(groupId, FieldData::NumNeighbors, lengths) < 0) {
+    return -702;
+  }
+  const int64_t storedValues = H5DataArrayReader::storedElementCount(groupId, m_Name);
+  if (storedValues >= 0 &&
+      !H5DataArrayReader::fitsInMemory(static_cast<uint64_t>(storedValues), sizeof(T))) {
+    std::cout << "NeighborList: the values of '" << m_Name << "' cannot be held in memory."
+              << std::endl;
+    return -1;
+  }
+  std::vector<T> values;
+  const int32_t status = H5Lite::readDatasetToVector(groupId, m_Name, values);
+  if (status < 0) {
+    return status;
+  }
+
+  uint64_t needed = 0;
+  for (const int32_t length : lengths) {
+    if (length < 0) {
+      std::cout << "NeighborList: '" << FieldData::NumNeighbors << "' holds the negative length "
+                << length << "." << std::endl;
+      return -704;
+    }
+    needed += static_cast<uint64_t>(length);
+  }
+  if (needed > values.size()) {
+    std::cout << "NeighborList: the lengths of '" << FieldData::NumNeighbors << "' need " << needed
+              << " values, '" << m_Name << "' holds " << values.size() << "." << std::endl;
+    return -705;
+  }
+
+  std::vector<SharedList> lists;
+  lists.reserve(lengths.size());
+  size_t position = 0;
+  for (const int32_t length : lengths) {
+    const size_t count = static_cast<size_t>(length);
+    lists.push_back(
+        SharedList(new ListType(values.begin() + position, values.begin() + position + count)));
+    position += count;
+  }
+  m_Lists.swap(lists);
+  return status;
 }
 
 }  // namespace Velmora
