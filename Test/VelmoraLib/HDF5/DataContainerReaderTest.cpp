@@ -9,6 +9,7 @@
 #include "RecordingParameterWriter.h"
 #include "TestSupport.h"
 #include "VelmoraLib/DataArrays/DataArray.hpp"
+#include "VelmoraLib/DataArrays/NeighborList.hpp"
 #include "VelmoraLib/DataContainers/DataContainer.h"
 #include "VelmoraLib/HDF5/DataContainerReader.h"
 #include "VelmoraLib/Statistics/MatrixStatsData.h"
@@ -214,6 +215,51 @@ TEST_F(ReaderTest, AnIndependentToolReadsTheWrittenFile) {
   const testsupport::ProgramResult listing = testsupport::runProgram("/usr/bin/h5ls", {"-r", path});
   EXPECT_NE(std::string::npos, listing.output.find("/DataContainer/ENSEMBLE_DATA/Statistics/1"));
   EXPECT_NE(std::string::npos, listing.output.find("/DataContainer/FIELD_DATA/Active"));
+}
+
+// A file made with the HDF5 C library alone (data/make_fixtures.c), not by our writers.
+TEST_F(ReaderTest, ReadsAFileOfAnIndependentWriter) {
+  DataContainerReader::Pointer reader = readerFor(kFixtures + "independent.h5voxel");
+  reader->execute();
+  EXPECT_EQ(0, reader->errorCondition());
+  EXPECT_EQ((std::array<uint32_t, 3>{3, 2, 1}), m_Container->dimensions());
+  EXPECT_EQ((std::array<float, 3>{0.5f, 0.5f, 1.0f}), m_Container->resolution());
+  EXPECT_EQ((std::array<float, 3>{10, 20, 30}), m_Container->origin());
+
+  const int32_t* ids = m_Container->getCellDataChecked<int32_t>("GrainIds", 6, reader.get());
+  ASSERT_NE(nullptr, ids);
+  EXPECT_EQ((std::vector<int32_t>{1, 1, 2, 2, 3, -1}), std::vector<int32_t>(ids, ids + 6));
+  auto euler =
+      boost::dynamic_pointer_cast<DataArray<double>>(m_Container->getCellData("EulerAngles"));
+  ASSERT_TRUE(euler);
+  EXPECT_EQ(3, euler->componentCount());
+  EXPECT_EQ(4.25, euler->valueAt(17));
+  auto surface =
+      boost::dynamic_pointer_cast<DataArray<bool>>(m_Container->getCellData("SurfaceVoxels"));
+  ASSERT_TRUE(surface);
+  EXPECT_TRUE(surface->valueAt(3));
+
+  auto neighbours = boost::dynamic_pointer_cast<NeighborList<uint16_t>>(
+      m_Container->getFieldData("NeighborList"));
+  ASSERT_TRUE(neighbours);
+  ASSERT_EQ(4u, neighbours->tupleCount());
+  EXPECT_TRUE(neighbours->listAt(0)->empty());
+  EXPECT_EQ((std::vector<uint16_t>{2, 3}), *neighbours->listAt(1));
+  EXPECT_EQ((std::vector<uint16_t>{1}), *neighbours->listAt(3));
+  EXPECT_TRUE(
+      boost::dynamic_pointer_cast<DataArray<int32_t>>(m_Container->getFieldData("NumNeighbors")));
+
+  auto statistics =
+      boost::dynamic_pointer_cast<StatsDataArray>(m_Container->getEnsembleData("Statistics"));
+  ASSERT_TRUE(statistics);
+  auto primary = boost::dynamic_pointer_cast<PrimaryStatsData>(statistics->statsData(1));
+  ASSERT_TRUE(primary);
+  EXPECT_EQ(2.0f, primary->boundaryArea());
+  EXPECT_EQ((GrainPhaseStats::DiameterInfo{0.5f, 2.0f, 1.0f}), primary->grainDiameterInfo());
+  ASSERT_EQ(2u, primary->grainSizeDistribution().size());
+  EXPECT_EQ(0.125f, primary->grainSizeDistribution()[1]->valueAt(0));
+  EXPECT_EQ(3u, primary->binNumbers()->elementCount());
+  EXPECT_EQ(3, primary->bOverAKind());
 }
 
 // Small committed files, each broken in one way; every one ends in a failure status or in the

@@ -92,7 +92,91 @@ static void valid(const char* path) {
   H5Fclose(file);
 }
 
+/* A complete voxel file as an outside program would write it, with big-endian and
+ * double-precision datasets, a neighbour list and one phase of statistics. */
+static void independent(const char* path) {
+  hid_t file = create(path);
+  hid_t container = group(file, "DataContainer");
+  const int64_t dims[3] = {3, 2, 1};
+  const float spacing[3] = {0.5f, 0.5f, 1.0f};
+  const float origin[3] = {10, 20, 30};
+  const hsize_t three = 3;
+  dataset(container, "DIMENSIONS", H5T_STD_I64BE, H5T_NATIVE_INT64, 1, &three, dims);
+  dataset(container, "SPACING", H5T_IEEE_F32BE, H5T_NATIVE_FLOAT, 1, &three, spacing);
+  dataset(container, "ORIGIN", H5T_IEEE_F32LE, H5T_NATIVE_FLOAT, 1, &three, origin);
+
+  hid_t cells = group(container, "CELL_DATA");
+  const int32_t ids[6] = {1, 1, 2, 2, 3, -1};
+  const hsize_t six = 6;
+  dataset(cells, "GrainIds", H5T_STD_I32BE, H5T_NATIVE_INT32, 1, &six, ids);
+  int_attr(cells, "GrainIds", "NumComponents", 1);
+  text_attr(cells, "GrainIds", "ObjectType", "DataArray<int32_t>");
+  double euler[18];
+  for (int i = 0; i < 18; ++i) {
+    euler[i] = i * 0.25;
+  }
+  const hsize_t euler_dims[2] = {6, 3};
+  dataset(cells, "EulerAngles", H5T_IEEE_F64LE, H5T_NATIVE_DOUBLE, 2, euler_dims, euler);
+  int_attr(cells, "EulerAngles", "NumComponents", 3);
+  text_attr(cells, "EulerAngles", "ObjectType", "DataArray<double>");
+  const uint8_t surface[6] = {1, 0, 0, 2, 0, 1};
+  dataset(cells, "SurfaceVoxels", H5T_STD_U8LE, H5T_NATIVE_UINT8, 1, &six, surface);
+  int_attr(cells, "SurfaceVoxels", "NumComponents", 1);
+  text_attr(cells, "SurfaceVoxels", "ObjectType", "DataArray<bool>");
+  H5Gclose(cells);
+
+  hid_t fields = group(container, "FIELD_DATA");
+  const int32_t lengths[4] = {0, 2, 0, 1};
+  const uint16_t neighbours[3] = {2, 3, 1};
+  const hsize_t four = 4;
+  dataset(fields, "NumNeighbors", H5T_STD_I32LE, H5T_NATIVE_INT32, 1, &four, lengths);
+  int_attr(fields, "NumNeighbors", "NumComponents", 1);
+  text_attr(fields, "NumNeighbors", "ObjectType", "DataArray<T>");
+  dataset(fields, "NeighborList", H5T_STD_U16BE, H5T_NATIVE_UINT16, 1, &three, neighbours);
+  int_attr(fields, "NeighborList", "NumComponents", 1);
+  text_attr(fields, "NeighborList", "ObjectType", "NeighborList<T>");
+  H5Gclose(fields);
+
+  hid_t ensemble = group(container, "ENSEMBLE_DATA");
+  const uint32_t structures[2] = {999, 1};
+  const hsize_t two = 2;
+  dataset(ensemble, "CrystalStructures", H5T_STD_U32LE, H5T_NATIVE_UINT32, 1, &two, structures);
+  int_attr(ensemble, "CrystalStructures", "NumComponents", 1);
+  text_attr(ensemble, "CrystalStructures", "ObjectType", "DataArray<uint32_t>");
+  hid_t statistics = group(ensemble, "Statistics");
+  hid_t phase = group(statistics, "1");
+  text_attr(statistics, "1", "StatsType", "PrimaryStatsData");
+  const hsize_t one = 1;
+  const float area = 2.0f;
+  const float fraction = 1.0f;
+  const float info[3] = {0.5f, 2.0f, 1.0f};
+  const float bins[3] = {1.0f, 1.5f, 2.0f};
+  dataset(phase, "BoundaryArea", H5T_IEEE_F32LE, H5T_NATIVE_FLOAT, 1, &one, &area);
+  dataset(phase, "PhaseFraction", H5T_IEEE_F32LE, H5T_NATIVE_FLOAT, 1, &one, &fraction);
+  dataset(phase, "Grain_Diameter_Info", H5T_IEEE_F32LE, H5T_NATIVE_FLOAT, 1, &three, info);
+  dataset(phase, "BinNumber", H5T_IEEE_F32LE, H5T_NATIVE_FLOAT, 1, &three, bins);
+  int_attr(phase, "BinNumber", "NumComponents", 1);
+  text_attr(phase, "BinNumber", "ObjectType", "DataArray<float>");
+  hid_t size_distribution = group(phase, "GrainSize Distribution");
+  text_attr(phase, "GrainSize Distribution", "Distribution Type", "Log Normal Distribution");
+  const float average = 1.25f;
+  const float deviation = 0.125f;
+  dataset(size_distribution, "Average", H5T_IEEE_F32LE, H5T_NATIVE_FLOAT, 1, &one, &average);
+  text_attr(size_distribution, "Average", "ObjectType", "DataArray<float>");
+  dataset(size_distribution, "Standard Deviation", H5T_IEEE_F32LE, H5T_NATIVE_FLOAT, 1, &one,
+          &deviation);
+  text_attr(size_distribution, "Standard Deviation", "ObjectType", "DataArray<float>");
+  H5Gclose(size_distribution);
+  H5Gclose(phase);
+  H5Gclose(statistics);
+  H5Gclose(ensemble);
+  H5Gclose(container);
+  H5Fclose(file);
+}
+
 int main(void) {
+  independent("independent.h5voxel");
+
   FILE* text = fopen("not_hdf5.h5voxel", "wb");
   fputs("DIMENSIONS 2 2 1\nThis is a text file, not an HDF5 file.\n", text);
   fclose(text);
