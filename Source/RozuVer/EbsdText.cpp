@@ -84,6 +84,57 @@ bool scanUInt32(const char*& cursor, const char* end, uint32_t& value) {
   return true;
 }
 
+namespace {
+
+// Scan data are mostly short fixed-point numbers. When the digits, without the point, form an
+// integer of at most 2^24 and at most 10 of them follow the point, mantissa and power of ten are
+// exact floats, so one division gives the correctly rounded value the full conversion gives.
+// Anything else (an exponent, a hexadecimal or special form, more digits) is left to the full
+// conversion: false, with nothing read.
+bool scanShortDecimal(const char* p, const char* end, bool negative, const char*& next,
+                      float& value) {
+  static const float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                       1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+  const char* q = p;
+  uint64_t mantissa = 0;
+  while (q != end && isDigit(*q)) {
+    mantissa = mantissa * 10 + static_cast<uint64_t>(*q - '0');
+    ++q;
+  }
+  const ptrdiff_t wholeDigits = q - p;
+  ptrdiff_t fractionDigits = 0;
+  if (q != end && *q == '.') {
+    const char* fraction = ++q;
+    while (q != end && isDigit(*q)) {
+      mantissa = mantissa * 10 + static_cast<uint64_t>(*q - '0');
+      ++q;
+    }
+    fractionDigits = q - fraction;
+  }
+  // Beyond 19 digits the mantissa may have wrapped.
+  if (wholeDigits + fractionDigits == 0 || wholeDigits + fractionDigits > 19) {
+    return false;
+  }
+  if (q != end && (*q == 'e' || *q == 'E' || *q == 'x' || *q == 'X')) {
+    return false;
+  }
+  // Trailing zeros of the fraction carry nothing; they are dropped only when that helps.
+  constexpr uint64_t kExactLimit = uint64_t{1} << 24;
+  while (mantissa > kExactLimit && fractionDigits > 0 && mantissa % 10 == 0) {
+    mantissa /= 10;
+    --fractionDigits;
+  }
+  if (mantissa > kExactLimit || fractionDigits > 10) {
+    return false;
+  }
+  const float magnitude = static_cast<float>(mantissa) / kPowersOfTen[fractionDigits];
+  value = negative ? -magnitude : magnitude;
+  next = q;
+  return true;
+}
+
+}  // namespace
+
 bool scanFloat(const char*& cursor, const char* end, float& value) {
   const char* start = skipSpace(cursor, end);
   const char* p = start;
@@ -94,6 +145,9 @@ bool scanFloat(const char*& cursor, const char* end, float& value) {
   }
   if (p == end || *p == '+' || *p == '-') {
     return false;
+  }
+  if (scanShortDecimal(p, end, negative, cursor, value)) {
+    return true;
   }
   std::chars_format format = std::chars_format::general;
   const char* number = p;

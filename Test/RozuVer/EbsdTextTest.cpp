@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <sstream>
 
 #include "RozuVer/EbsdConstants.h"
+#include "RozuVer/EbsdLineReader.h"
 #include "RozuVer/EbsdText.h"
 
 using namespace RozuVer;
@@ -155,6 +158,86 @@ TEST(EbsdTextTest, ConstantsShareTextsAcrossGroups) {
   EXPECT_EQ(CtfKeys::ChannelTextFile, "Channel Text File");
   EXPECT_EQ(AngKeys::ang, "ang");
   EXPECT_EQ(CtfKeys::ctf, "ctf");
+}
+
+}  // namespace
+
+namespace {
+
+// The short-decimal path and the full conversion must agree bit for bit.
+TEST(EbsdTextTest, ScanFloatMatchesFromCharsOnDecimals) {
+  uint64_t state = 12345;
+  auto next = [&state]() {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return state >> 33;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    const int whole = static_cast<int>(next() % 1000000);
+    const int places = static_cast<int>(next() % 12);
+    std::string text = (next() % 2 ? "-" : "") + std::to_string(whole);
+    if (places > 0) {
+      text += ".";
+      for (int k = 0; k < places; ++k) {
+        text += static_cast<char>('0' + next() % 10);
+      }
+    }
+    float expected = 0.0f;
+    std::from_chars(text.data(), text.data() + text.size(), expected);
+    const char* cursor = text.data();
+    float value = 0.0f;
+    ASSERT_TRUE(scanFloat(cursor, text.data() + text.size(), value)) << text;
+    ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text;
+    ASSERT_EQ(cursor, text.data() + text.size()) << text;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Block by block the lines must be those of the line-at-a-time read, wherever a block ends.
+TEST(EbsdTextTest, LineReaderMatchesReadTextLineAtEveryBlockSize) {
+  const std::vector<std::string> texts = {"",
+                                          "\n",
+                                          "a",
+                                          "a\n",
+                                          "a\r\nbb\r\n",
+                                          "a\r\r\n\n\nlast",
+                                          "x\ny\r",
+                                          std::string(3000, 'z') + "\nq",
+                                          "line one\nline two without end"};
+  for (const std::string& text : texts) {
+    std::vector<std::string> expected;
+    std::istringstream reference(text);
+    std::string line;
+    while (readTextLine(reference, line)) {
+      expected.push_back(line);
+    }
+    for (size_t blockSize : {1, 2, 3, 7, 64, 1 << 20}) {
+      std::istringstream in(text);
+      EbsdLineReader reader(in, blockSize);
+      std::vector<std::string> got;
+      std::string_view view;
+      while (reader.next(view)) {
+        got.emplace_back(view);
+      }
+      EXPECT_EQ(got, expected) << '"' << text.substr(0, 40) << "\" block " << blockSize;
+    }
+  }
+}
+
+// A stream already read in part goes on where the line-at-a-time read stopped.
+TEST(EbsdTextTest, LineReaderContinuesAfterReadTextLine) {
+  std::istringstream in("# header\r\nfirst\r\nsecond\r\n");
+  std::string line;
+  ASSERT_TRUE(readTextLine(in, line));
+  EbsdLineReader reader(in, 4);
+  std::string_view view;
+  ASSERT_TRUE(reader.next(view));
+  EXPECT_EQ(view, "first");
+  ASSERT_TRUE(reader.next(view));
+  EXPECT_EQ(view, "second");
+  EXPECT_FALSE(reader.next(view));
 }
 
 }  // namespace

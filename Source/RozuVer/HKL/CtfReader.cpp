@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "RozuVer/EbsdConstants.h"
+#include "RozuVer/EbsdLineReader.h"
 #include "RozuVer/EbsdText.h"
 #include "RozuVer/FloatParser.h"
 #include "RozuVer/HKL/CtfHeaderEntry.hpp"
@@ -333,17 +334,20 @@ int32_t CtfReader::readData(std::istream& in) {
     m_Parsers[i] = parserForColumn(name, array, count);
   }
 
+  EbsdLineReader lines(in);
+  std::string_view text;
   std::string line;
   size_t counter = 0;
   bool ended = false;
   for (int64_t slice = 0; slice < slices && !ended; ++slice) {
     for (int64_t row = 0; row < rows && !ended; ++row) {
       for (int64_t point = 0; point < columns; ++point) {
-        if (!readTextLine(in, line)) {
+        if (!lines.next(text)) {
           ended = true;
           break;
         }
         if (m_SelectedSlice == -1 || m_SelectedSlice == slice) {
+          line.assign(text);
           trimLine(line);
           parseDataLine(line, counter);
           ++counter;

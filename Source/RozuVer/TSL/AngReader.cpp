@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "RozuVer/EbsdConstants.h"
+#include "RozuVer/EbsdLineReader.h"
 #include "RozuVer/EbsdText.h"
 #include "RozuVer/TSL/AngHeaderEntry.hpp"
 #include "RozuVer/TSL/AngStringHeaderEntry.h"
@@ -31,11 +32,8 @@ T* allocateZeroed(size_t count) {
   if (elements > SIZE_MAX / sizeof(T)) {
     return nullptr;
   }
-  T* array = static_cast<T*>(std::malloc(elements * sizeof(T)));
-  if (array != nullptr) {
-    std::memset(array, 0, elements * sizeof(T));
-  }
-  return array;
+  // calloc: large blocks come as zero pages, which the data then fills in a single pass.
+  return static_cast<T*>(std::calloc(elements, sizeof(T)));
 }
 
 template <typename T>
@@ -310,10 +308,12 @@ int32_t AngReader::readData(std::istream& in, std::string& line, bool haveLine,
   }
 
   size_t counter = 0;
+  EbsdLineReader lines(in);
+  std::string_view text = line;
   for (size_t i = 0; i < pointCount && haveLine; ++i) {
-    parseDataLine(line, i);
+    parseDataLine(text, i);
     ++counter;
-    haveLine = readTextLine(in, line);
+    haveLine = lines.next(text);
   }
   if (counter != pointCount) {
     std::ostringstream message;
@@ -333,7 +333,7 @@ int32_t AngReader::readData(std::istream& in, std::string& line, bool haveLine,
   return 0;
 }
 
-void AngReader::parseDataLine(const std::string& line, size_t index) {
+void AngReader::parseDataLine(std::string_view line, size_t index) {
   const char* cursor = line.data();
   const char* end = cursor + line.size();
   float phi1 = 0.0f, phi = 0.0f, phi2 = 0.0f;

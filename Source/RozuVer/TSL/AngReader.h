@@ -5,6 +5,7 @@
 #include <fstream>
 #include <istream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "RozuVer/EbsdReader.h"
@@ -38,7 +39,7 @@ class AngReader : public EbsdReader {
   // Reads the points from `line` (the first data line, when `haveLine`) and the stream;
   // `dataOffset` is the file position of that line.
   int32_t readData(std::istream& in, std::string& line, bool haveLine, uint64_t dataOffset);
-  void parseDataLine(const std::string& line, size_t index);
+  void parseDataLine(std::string_view line, size_t index);
 
   // Typed header accessors.
   std::string grid() const;
