@@ -3,8 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <memory>
-#include <vector>
 
 namespace ebsdsample {
 
