@@ -14,3 +14,12 @@ rm -rf "$out/pattrex"
 "$bin/PattrexSample" "$out/pattrex/container" 20 15 160 120
 "$bin/Pattrex" "$out/pattrex/container" "$out/pattrex/patterns" "$out/pattrex/IndexingResults.txt"
 echo "   $(ls "$out/pattrex/patterns" | wc -l) pattern images in $out/pattrex/patterns, table $out/pattrex/IndexingResults.txt"
+
+echo "== Olvenna: IPF colour maps of generated ang (CR LF) and ctf scans of 320 x 240 points"
+rm -rf "$out/olvenna"
+mkdir -p "$out/olvenna"
+"$bin/OlvennaSample" ang 320 240 "$out/olvenna/grains.ang" crlf
+"$bin/Olvenna" "$out/olvenna/grains.ang" "$out/olvenna/grains-ang.tif" 1
+"$bin/OlvennaSample" ctf 320 240 "$out/olvenna/grains.ctf"
+"$bin/Olvenna" "$out/olvenna/grains.ctf" "$out/olvenna/grains-ctf.tif" 1
+echo "   $out/olvenna/grains-ang.tif, $out/olvenna/grains-ctf.tif"
