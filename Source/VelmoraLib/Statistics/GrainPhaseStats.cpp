@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <vector>
 
 #include "VelmoraLib/Common/Constants.h"
@@ -25,10 +24,9 @@ FloatArrayType::Pointer GrainPhaseStats::computeBins() {
   const float minimum = m_GrainDiameterInfo[2];
 
   std::vector<float> values;
-  if (!std::isfinite(step) || !(step > 0.0f)) {
-    std::cout << "computeBins: the bin step " << step
-              << " is not a positive number; no bins are made." << std::endl;
-  } else {
+  // A step that is not a positive finite number makes no bins: the sums would never reach the
+  // maximum.
+  if (std::isfinite(step) && step > 0.0f) {
     // The bins are running sums, never minimum + i * step: stored files depend on the rounding.
     float x = minimum;
     while (x <= maximum) {
