@@ -9,6 +9,13 @@ echo "Library version: $(sed -n 's/.*VELMORA_LIBRARY_VERSION_TEXT "\(.*\)"/\1/p'
 out="$root/out"
 mkdir -p "$out"
 
+echo "== Kestrin: IPF colours and grain ids of a 64^3 synthetic polycrystal (two phases) as VTK"
+rm -rf "$out/kestrin"
+mkdir -p "$out/kestrin"
+"$bin/MakeSampleVoxelFile" "$out/kestrin/sample.h5voxel"
+"$bin/Kestrin" "$out/kestrin/sample.h5voxel" "$out/kestrin/sample.vtk"
+echo "   $out/kestrin/sample.vtk"
+
 echo "== Pattrex: a generated pattern container (20 x 15 patterns of 160 x 120 pixels)"
 rm -rf "$out/pattrex"
 "$bin/PattrexSample" "$out/pattrex/container" 20 15 160 120

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, where they are missing.
+# Installs the Debian packages the build needs, where they are missing; with --tests also the
+# test framework and the independent readers the tests check our files with.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build git pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libhdf5-dev hdf5-tools libtiff-dev libtiff-tools libboost-dev qtbase5-dev)
+packages=(g++ cmake ninja-build git pkg-config libhdf5-dev libtiff-dev libboost-dev qtbase5-dev)
+if [ "${1:-}" = "--tests" ]; then
+  packages+=(libgtest-dev libgmock-dev hdf5-tools libtiff-tools python3-vtk9)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
