@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ostream>
 #include <string>
 
 #include "Tavo/TavoFileReader64.h"
@@ -41,6 +42,11 @@ struct OpenFailureCase {
   const char* entry;  // below the temporary directory; "" is the directory itself
   int error;
 };
+
+// Names the case in test listings and failure reports instead of dumping its bytes.
+void PrintTo(const OpenFailureCase& c, std::ostream* out) {
+  *out << c.name << " (errno " << c.error << ")";
+}
 
 class TavoFileReader64OpenFailure : public ::testing::TestWithParam<OpenFailureCase> {};
 

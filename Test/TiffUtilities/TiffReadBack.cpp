@@ -27,7 +27,9 @@ std::string runTool(const char* tool, const std::string& path) {
 
 TiffImage readTiff(const std::string& path) {
   TiffImage image;
-  TIFF* tif = TIFFOpen(path.c_str(), "r");
+  // "c": without it libtiff cuts a large single uncompressed strip into pieces of about 8 KB
+  // when it reads, and answers their count, size and RowsPerStrip instead of what is stored.
+  TIFF* tif = TIFFOpen(path.c_str(), "rc");
   if (tif == nullptr) {
     return image;
   }

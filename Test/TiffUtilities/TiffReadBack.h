@@ -6,7 +6,7 @@
 
 namespace tiffreadback {
 
-// What libtiff reads back from the first directory of a TIFF file.
+// What libtiff reads back from the first directory of a TIFF file, strips as stored.
 struct TiffImage {
   bool opened = false;
   uint32_t width = 0;

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "TestSupport.h"
 #include "TiffReadBack.h"
@@ -72,6 +74,8 @@ struct DateCase {
   const char* zone;
   const char* expected;
 };
+
+void PrintTo(const DateCase& c, std::ostream* out) { *out << "TZ=" << c.zone; }
 
 class DateTimeTextTest : public ::testing::TestWithParam<DateCase> {};
 
@@ -176,6 +180,8 @@ struct RefusedCase {
   bool pixels;
 };
 
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
+
 class WriteGrayscaleRefusedTest : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(WriteGrayscaleRefusedTest, MakesNoFileAndSaysNothing) {
@@ -226,6 +232,8 @@ struct ShortWriteCase {
   int32_t side;
   rlim_t limit;
 };
+
+void PrintTo(const ShortWriteCase& c, std::ostream* out) { *out << c.name; }
 
 class WriteGrayscaleShortWriteTest : public ::testing::TestWithParam<ShortWriteCase> {};
 
@@ -309,10 +317,54 @@ TEST(WriteRgbImage, ThreeByTwoIsOneStripOfEighteenBytes) {
   }
 }
 
+// Above 8 KB a reader that chops single strips would see several; the file holds one.
+TEST(TiffWriters, LargeImageIsOneStripOfAllItsBytes) {
+  TemporaryDirectory dir;
+  const int32_t width = 160;
+  const int32_t height = 120;
+  std::vector<uint8_t> grey(static_cast<size_t>(width) * height);
+  for (size_t i = 0; i < grey.size(); ++i) {
+    grey[i] = static_cast<uint8_t>(i * 7 + i / 160);
+  }
+  const std::string greyPath = dir.file("grey.tif");
+  ASSERT_EQ(TiffUtilities::writeGrayscaleImage(greyPath, height, width, "d", grey.data()), 1);
+  const std::string rgbPath = dir.file("rgb.tif");
+  const auto rgb = rgbBytes(grey.size() * 3);
+  ASSERT_EQ(TiffUtilities::writeRgbImage(rgbPath, rgb, width, height, "d", 4), 1);
+
+  const struct {
+    std::string path;
+    std::string bytes;
+  } images[] = {{greyPath, std::string(grey.begin(), grey.end())},
+                {rgbPath, std::string(reinterpret_cast<const char*>(rgb->elementPointer(0)),
+                                      grey.size() * 3)}};
+  for (const auto& expected : images) {
+    const TiffImage image = readTiff(expected.path);
+    ASSERT_TRUE(image.opened) << expected.path;
+    EXPECT_EQ(image.stripCount, 1u) << expected.path;
+    EXPECT_EQ(image.rowsPerStrip, static_cast<uint32_t>(height)) << expected.path;
+    EXPECT_EQ(image.firstStripByteCount, expected.bytes.size()) << expected.path;
+    EXPECT_EQ(image.stripBytes, expected.bytes) << expected.path;
+    if (tiffreadback::haveTiffTools()) {
+      const std::string dump = tiffreadback::tiffdumpOutput(expected.path);
+      EXPECT_NE(dump.find("StripByteCounts (279) LONG (4) 1<" +
+                          std::to_string(expected.bytes.size()) + ">"),
+                std::string::npos)
+          << dump;
+      // libtiff stores the value as SHORT or LONG, whichever holds it.
+      const size_t rows = dump.find("RowsPerStrip (278) ");
+      ASSERT_NE(rows, std::string::npos) << dump;
+      EXPECT_EQ(dump.substr(dump.find('\n', rows) - 6, 6), "1<120>") << dump;
+    }
+  }
+}
+
 struct OrientationCase {
   int32_t given;
   std::optional<uint16_t> stored;
 };
+
+void PrintTo(const OrientationCase& c, std::ostream* out) { *out << "orientation " << c.given; }
 
 class WriteRgbOrientationTest : public ::testing::TestWithParam<OrientationCase> {};
 
@@ -357,6 +409,8 @@ struct RgbRefusedCase {
   int32_t height;
   bool message;
 };
+
+void PrintTo(const RgbRefusedCase& c, std::ostream* out) { *out << c.name; }
 
 class WriteRgbRefusedTest : public ::testing::TestWithParam<RgbRefusedCase> {};
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <tiffio.h>
 
 #include <charconv>
 #include <cstring>
@@ -52,31 +51,6 @@ std::string ctfScan(const std::string& cells, const std::string& columns, int li
     text += "\t0,5\t150\t200\n";
   }
   return text;
-}
-
-// Strip 0 as stored. libtiff cuts a large single uncompressed strip into pieces of about 8 KB
-// when it reads, unless the file is opened with "c"; the image is one strip of all its bytes.
-struct StoredStrip {
-  uint32_t stripCount = 0;
-  uint64_t byteCount = 0;
-  std::string bytes;
-};
-
-StoredStrip storedStrip(const std::string& path) {
-  StoredStrip strip;
-  TIFF* tif = TIFFOpen(path.c_str(), "rc");
-  if (tif == nullptr) {
-    return strip;
-  }
-  strip.stripCount = TIFFNumberOfStrips(tif);
-  if (strip.stripCount > 0) {
-    strip.byteCount = TIFFGetStrileByteCount(tif, 0);
-    strip.bytes.resize(strip.byteCount);
-    const tmsize_t read = TIFFReadRawStrip(tif, 0, &strip.bytes[0], strip.bytes.size());
-    strip.bytes.resize(read < 0 ? 0 : static_cast<size_t>(read));
-  }
-  TIFFClose(tif);
-  return strip;
 }
 
 class OlvennaTest : public testing::Test {
@@ -250,9 +224,8 @@ TEST_F(OlvennaTest, GeneratedScansWithWindowsLineEnds) {
     const tiffreadback::TiffImage image = tiffreadback::readTiff(tiff);
     EXPECT_EQ(image.width, 64u);
     EXPECT_EQ(image.length, 48u);
-    const StoredStrip strip = storedStrip(tiff);
-    EXPECT_EQ(strip.stripCount, 1u);
-    ASSERT_EQ(strip.bytes.size(), 64u * 48u * 3u);
+    EXPECT_EQ(image.stripCount, 1u);
+    ASSERT_EQ(image.stripBytes.size(), 64u * 48u * 3u);
     // Spot-check a few pixels against the colour of the generator's own angles.
     for (const auto& point :
          std::vector<std::pair<int, int>>{{0, 0}, {63, 0}, {17, 29}, {63, 47}}) {
@@ -263,7 +236,7 @@ TEST_F(OlvennaTest, GeneratedScansWithWindowsLineEnds) {
       const size_t offset = 3 * (static_cast<size_t>(point.second) * 64 + point.first);
       for (int k = 0; k < 3; ++k) {
         // The scans hold the angles rounded to a few decimals.
-        EXPECT_NEAR(static_cast<uint8_t>(strip.bytes[offset + k]), expected[k], 3)
+        EXPECT_NEAR(static_cast<uint8_t>(image.stripBytes[offset + k]), expected[k], 3)
             << format << " " << point.first << "," << point.second;
       }
     }
@@ -288,10 +261,9 @@ TEST_F(OlvennaTest, SharedSamplesBecomeImagesOfTheirGrid) {
     const tiffreadback::TiffImage image = tiffreadback::readTiff(tiff);
     EXPECT_EQ(image.width, s.width);
     EXPECT_EQ(image.length, s.height);
-    const StoredStrip strip = storedStrip(tiff);
-    EXPECT_EQ(strip.stripCount, 1u);
-    EXPECT_EQ(strip.byteCount, uint64_t{s.width} * s.height * 3);
-    EXPECT_EQ(strip.bytes.size(), strip.byteCount);
+    EXPECT_EQ(image.stripCount, 1u);
+    EXPECT_EQ(image.firstStripByteCount, uint64_t{s.width} * s.height * 3);
+    EXPECT_EQ(image.stripBytes.size(), image.firstStripByteCount);
     if (tiffreadback::haveTiffTools()) {
       const std::string info = tiffreadback::tiffinfoOutput(tiff);
       EXPECT_NE(info.find("Image Width: " + std::to_string(s.width) +

@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <locale>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -280,6 +281,18 @@ TEST(Pattrex, PatternCountZeroWritesTheHeaderOnly) {
   EXPECT_EQ(c.patternFileCount(), 0u);
 }
 
+TEST(Pattrex, TableFolderThatCannotBeMadeEndsTheRunBeforeThePatterns) {
+  Container c;
+  c.writeSample();
+  const std::string blocker = c.folder() + "/blocker";
+  testsupport::writeFile(blocker, "a file, not a folder");
+  const ProgramResult result =
+      testsupport::runProgram(PATTREX_PATH, {c.input(), c.output(), blocker + "/t/results.txt"});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.output, "Error creating parent path '" + blocker + "/t'\n");
+  EXPECT_EQ(c.patternFileCount(), 0u);
+}
+
 TEST(Pattrex, TableFolderIsCreatedWithItsParents) {
   Container c;
   c.writeSample();
@@ -305,6 +318,8 @@ struct MalformedCase {
   std::vector<std::pair<int, int>> missingPatterns;  // ignored when noPatterns
   bool noPatterns;
 };
+
+void PrintTo(const MalformedCase& c, std::ostream* out) { *out << c.name; }
 
 std::string expand(std::string text, const Container& c) {
   const std::pair<const char*, std::string> names[] = {
