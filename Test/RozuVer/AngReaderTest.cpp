@@ -213,7 +213,7 @@ TEST_F(AngReaderTest, HeaderDeclaringMorePointsThanTheFileHoldsFails) {
     AngReader reader;
     EXPECT_EQ(read(reader, joinLines(angHeader(grid), dataLines(3))), -1);
     EXPECT_NE(reader.errorText().find("scan points, more than its"), std::string::npos);
-    EXPECT_EQ(printed, "");
+    EXPECT_EQ(printed, reader.errorText() + "\n");
     EXPECT_EQ(reader.columnData(AngKeys::Phi1), nullptr);
   }
   // A header with no data line at all holds no point either.
@@ -254,10 +254,13 @@ TEST_F(AngReaderTest, NumbersIgnoreTheGlobalLocale) {
 
 TEST_F(AngReaderTest, PhaseKeysOutsideABlockAndUnknownKeys) {
   AngReader reader;
-  std::string header = "# MaterialName Nothing\n# Unknown: 3\n# 12345\n" + angHeader(kSquare3x2);
+  // A later, empty "LatticeConstants" line of the open block empties its list.
+  std::string header = "# MaterialName Nothing\n# Unknown: 3\n# 12345\n" + angHeader(kSquare3x2) +
+                       "# LatticeConstants\n";
   ASSERT_EQ(read(reader, joinLines(header, dataLines(6))), 0);
   ASSERT_EQ(reader.phases().size(), 1u);
   EXPECT_EQ(reader.phases()[0]->materialName, "Iron (Alpha)");
+  EXPECT_TRUE(reader.phases()[0]->latticeConstants.empty());
 
   // A second read starts a fresh phase list.
   ASSERT_EQ(read(reader, joinLines(angHeader(kSquare3x2), dataLines(6))), 0);

@@ -67,10 +67,8 @@ int main(int argc, char* argv[]) {
   }
 
   reader->setFileName(scanPath);
+  // The readers print their own lines; the ang reader's header errors stay in its errorText.
   if (reader->readWholeFile() < 0) {
-    if (!reader->errorText().empty()) {
-      std::cout << reader->errorText() << std::endl;
-    }
     return readFailure(scanPath);
   }
 

@@ -295,6 +295,7 @@ int32_t AngReader::readData(std::istream& in, std::string& line, bool haveLine,
     message << "The header of " << fileName() << " declares " << pointCount
             << " scan points, more than its " << available << " bytes of data can hold.";
     setErrorText(message.str());
+    std::cout << message.str() << std::endl;
     return -1;
   }
 

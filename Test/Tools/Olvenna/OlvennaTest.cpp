@@ -155,9 +155,6 @@ TEST_F(OlvennaTest, FailuresEndWithStatusOne) {
   const std::string missing = directory.file("missing.ang");
   const std::string shortGrid = write(
       "short.ang", angScan("# GRID: SqrGrid\n# NCOLS_ODD: 2\n# NCOLS_EVEN: 3\n# NROWS: 2\n", 6));
-  const std::string noRows = write("norows.ang", angScan("# GRID: SqrGrid\n# NCOLS_ODD: 3\n", 6));
-  const std::string hex = write(
-      "hex.ang", angScan("# GRID: HexGrid\n# NCOLS_ODD: 3\n# NCOLS_EVEN: 3\n# NROWS: 2\n", 6));
   const std::string huge =
       write("huge.ang", angScan("# GRID: SqrGrid\n# NCOLS_ODD: 99999\n# NROWS: 99999\n", 6));
   const std::string emptyGrid =
@@ -174,8 +171,6 @@ TEST_F(OlvennaTest, FailuresEndWithStatusOne) {
       {"two arguments", {text, tiff}, "Usage: Olvenna scan.ang|scan.ctf out.tif orientation"},
       {"unknown extension", {text, tiff, "1"}, "No reader for the file extension 'txt'"},
       {"missing file", {missing, tiff, "1"}, "Ang file could not be opened: " + missing},
-      {"no NROWS", {noRows, tiff, "1"}, "NumRows Sanity Check not correct."},
-      {"hex grid", {hex, tiff, "1"}, "Ang Files with Hex Grids Are NOT currently supported"},
       {"huge grid", {huge, tiff, "1"}, "declares 9999800001 scan points"},
       {"columns shorter than grid", {shortGrid, tiff, "1"}, "The scan holds 4 points, fewer than"},
       {"empty grid", {emptyGrid, tiff, "1"}, "The scan's grid of 0 x 2 points is empty"},
@@ -193,6 +188,20 @@ TEST_F(OlvennaTest, FailuresEndWithStatusOne) {
           << c.name;
     }
     EXPECT_FALSE(testsupport::fileExists(tiff)) << c.name;
+  }
+}
+
+// The ang reader keeps its header errors in its error text; the program prints only its line.
+TEST_F(OlvennaTest, AngHeaderErrorsPrintOnlyTheReadFailure) {
+  const std::string tiff = directory.file("map.tif");
+  for (const std::string grid :
+       {"# GRID: SqrGrid\n# NCOLS_ODD: 3\n", "# NCOLS_ODD: 3\n# NROWS: 2\n",
+        "# GRID: HexGrid\n# NCOLS_ODD: 3\n# NCOLS_EVEN: 3\n# NROWS: 2\n"}) {
+    const std::string scan = write("header.ang", angScan(grid, 6));
+    const ProgramResult result = run({scan, tiff, "1"});
+    EXPECT_EQ(result.exitStatus, 1) << grid;
+    EXPECT_EQ(result.output, banner(scan) + "Error reading the Ebsd File '" + scan + "'\n") << grid;
+    EXPECT_FALSE(testsupport::fileExists(tiff)) << grid;
   }
 }
 
