@@ -120,6 +120,7 @@ class Container {
         }
         const tiffreadback::TiffImage image = tiffreadback::readTiff(patternFile(x, y));
         EXPECT_TRUE(image.opened) << patternFile(x, y);
+        EXPECT_EQ(image.stripCount, 1u) << patternFile(x, y);
         {
           const std::vector<uint8_t> pixels =
               sample::samplePixels(x, y, scan.patternWidth, scan.patternHeight);
@@ -202,6 +203,28 @@ TEST(Pattrex, SampleScanGivesOneTiffPerPatternAndTheTableInGridOrder) {
     EXPECT_TRUE(contains(info, "DocumentName: " + c.patternFile(3, 1) + "\n")) << info;
     EXPECT_TRUE(contains(info, "Photometric Interpretation: min-is-black")) << info;
     EXPECT_TRUE(contains(info, "Orientation: row 0 bottom, col 0 lhs")) << info;
+  }
+}
+
+// Patterns of the real size are larger than the pieces a chopping TIFF reader would make.
+TEST(Pattrex, FullSizePatternsAreOneStripOfAllTheirPixels) {
+  TemporaryDirectory dir;
+  const sample::SampleScan scan{2, 1, 160, 120};
+  const std::string input = dir.file("in");
+  std::filesystem::create_directories(input);
+  std::string error;
+  ASSERT_TRUE(sample::writeSampleContainer(input, scan, &error)) << error;
+  const ProgramResult result =
+      testsupport::runProgram(PATTREX_PATH, {input, dir.file("out"), dir.file("t.txt")});
+  ASSERT_EQ(result.exitStatus, 0) << result.output;
+  for (int x = 0; x < scan.columns; ++x) {
+    const std::string file = dir.file("out/" + std::to_string(x) + "_0_pattern.tif");
+    const tiffreadback::TiffImage image = tiffreadback::readTiff(file);
+    ASSERT_TRUE(image.opened) << file;
+    EXPECT_EQ(image.stripCount, 1u) << file;
+    EXPECT_EQ(image.rowsPerStrip, 120u) << file;
+    const std::vector<uint8_t> pixels = sample::samplePixels(x, 0, 160, 120);
+    EXPECT_EQ(image.stripBytes, std::string(pixels.begin(), pixels.end())) << file;
   }
 }
 
@@ -557,7 +580,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "",
                       {},
                       true},
-        MalformedCase{"TableParentIsAFile",
+        MalformedCase{"TablePathIsAFolder",
                       [](Container& c) { std::filesystem::create_directories(c.table()); },
                       1,
                       {"Could not open file {dir}/table.txt To write indexing results.\n"},
