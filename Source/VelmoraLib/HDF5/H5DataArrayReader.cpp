@@ -180,11 +180,11 @@ int64_t storedElementCount(hid_t locId, const std::string& name) {
   if (datasetId < 0) {
     return -1;
   }
-  int64_t count = -1;
+  int64_t count = -2;
   const hid_t spaceId = H5Dget_space(datasetId);
   if (spaceId >= 0) {
     const hssize_t points = H5Sget_simple_extent_npoints(spaceId);
-    count = points >= 0 ? static_cast<int64_t>(points) : -1;
+    count = points >= 0 ? static_cast<int64_t>(points) : -2;
     H5Sclose(spaceId);
   }
   H5Dclose(datasetId);

@@ -33,7 +33,8 @@ IDataArray::Pointer readDataArray(hid_t groupId, const std::string& name, bool p
 // and returned (with no tuples) even when that load failed.
 IDataArray::Pointer readNeighborList(hid_t groupId, const std::string& name, bool preflight);
 
-// The number of elements the dataset stores, or -1 when it cannot be opened.
+// The number of elements the dataset stores; -1 when it cannot be opened, -2 when it opens but
+// its dataspace cannot be had.
 int64_t storedElementCount(hid_t locId, const std::string& name);
 
 // True when `count` elements of `elementSize` bytes can be asked of the allocator: the byte
@@ -45,8 +46,13 @@ bool fitsInMemory(uint64_t count, size_t elementSize);
 template <typename T>
 herr_t readFixedSizeDataset(hid_t locId, const std::string& name, T* data, size_t count) {
   const int64_t stored = storedElementCount(locId, name);
+  if (stored == -1) {
+    // The plain read cannot open it either, so nothing is read: it reports the failure with its
+    // own message and status.
+    return H5Lite::readDatasetToBuffer(locId, name, data);
+  }
   if (stored < 0) {
-    std::cout << " Error opening Dataset: " << name << std::endl;
+    std::cout << "Error Reading Data." << std::endl;
     return -1;
   }
   if (static_cast<uint64_t>(stored) != count) {

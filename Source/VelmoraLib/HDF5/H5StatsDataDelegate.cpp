@@ -105,9 +105,10 @@ bool H5StatsDataDelegate::isKindOf(const char* name) const { return matchesClass
 int32_t H5StatsDataDelegate::saveColumns(hid_t groupId, const VectorOfFloatArray& columns) {
   for (const FloatArrayType::Pointer& column : columns) {
     if (!column || column->elementCount() == 0) {
+      const int messageLine = __LINE__ + 1;
       std::cout << ":Null Data Column had no data. Did you create the data?" << std::endl;
       std::cout << "  File: " << __FILE__ << std::endl;
-      std::cout << "  Line: " << __LINE__ << std::endl;
+      std::cout << "  Line: " << messageLine << std::endl;
       return 0;
     }
     const int32_t status = column->saveToHdf5(groupId);

@@ -262,6 +262,120 @@ TEST_F(ReaderTest, ReadsAFileOfAnIndependentWriter) {
   EXPECT_EQ(3, primary->bOverAKind());
 }
 
+// A file of the HDF5 C library alone with the children the reader passes over: no
+// "FIELD_DATA" group, a "vector" child, an ensemble child without "ObjectType", and dimensions
+// beyond 32 bits.
+TEST_F(ReaderTest, SkipsWhatIsNotAnArrayAndTruncatesTheDimensions) {
+  const std::string path = m_Directory.file("sparse.h5voxel");
+  {
+    const hid_t file = H5Fcreate(path.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, H5P_DEFAULT);
+    const hid_t container =
+        H5Gcreate2(file, "DataContainer", H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+    const int64_t dims[3] = {(int64_t(1) << 32) + 3, 2, 1};
+    const float spacing[3] = {1.0f, 1.0f, 1.0f};
+    h5scratch::writeRaw(container, "DIMENSIONS", H5T_STD_I64LE, H5T_NATIVE_INT64, {3}, dims);
+    h5scratch::writeRaw(container, "SPACING", H5T_IEEE_F32LE, H5T_NATIVE_FLOAT, {3}, spacing);
+    h5scratch::writeRaw(container, "ORIGIN", H5T_IEEE_F32LE, H5T_NATIVE_FLOAT, {3}, spacing);
+    const int32_t ids[6] = {1, 2, 3, 4, 5, 6};
+    const hid_t cells = H5Gcreate2(container, "CELL_DATA", H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+    for (const char* name : {"GrainIds", "Notes"}) {
+      h5scratch::writeRaw(cells, name, H5T_STD_I32LE, H5T_NATIVE_INT32, {6}, ids);
+      h5scratch::writeIntAttribute(cells, name, "NumComponents", 1);
+    }
+    h5scratch::writeTextAttribute(cells, "GrainIds", "ObjectType", "DataArray<int32_t>");
+    h5scratch::writeTextAttribute(cells, "Notes", "ObjectType", "vector");
+    const hid_t ensemble =
+        H5Gcreate2(container, "ENSEMBLE_DATA", H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+    h5scratch::writeRaw(ensemble, "Loose", H5T_STD_I32LE, H5T_NATIVE_INT32, {2}, ids);
+    H5Gclose(ensemble);
+    H5Gclose(cells);
+    H5Gclose(container);
+    H5Fclose(file);
+  }
+  m_Container->addFieldData("Old", ramp<int32_t>(2, 1, "Old", 0));
+  DataContainerReader::Pointer reader = readerFor(path);
+  testing::internal::CaptureStdout();
+  reader->execute();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(0, reader->errorCondition());
+  EXPECT_TRUE(reader->pipelineMessages().empty());
+  EXPECT_NE(std::string::npos, out.find("Error getting number of objects for group: ")) << out;
+  EXPECT_EQ((std::array<uint32_t, 3>{3, 2, 1}), m_Container->dimensions());
+  EXPECT_EQ((std::vector<std::string>{"GrainIds"}), m_Container->cellArrayNames());
+  EXPECT_TRUE(m_Container->fieldArrayNames().empty());
+  EXPECT_TRUE(m_Container->ensembleArrayNames().empty());
+}
+
+// Each geometry dataset that cannot be read ends execute with its own text and condition; a
+// missing one is reported by the plain read's words, a wrong-sized one is refused unread.
+struct GeometryCase {
+  const char* broken;  // the dataset that is missing or short
+  bool missing;
+  const char* text;
+};
+
+class GeometryFailures : public ::testing::TestWithParam<GeometryCase> {};
+
+TEST_P(GeometryFailures, NameTheDatasetAndEndWithMinusOne) {
+  const GeometryCase& c = GetParam();
+  testsupport::TemporaryDirectory directory;
+  const std::string path = directory.file("geometry.h5voxel");
+  {
+    const hid_t file = H5Fcreate(path.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, H5P_DEFAULT);
+    const hid_t container =
+        H5Gcreate2(file, "DataContainer", H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+    const int64_t dims[4] = {2, 2, 2, 2};
+    const float values[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    for (const char* name : {"DIMENSIONS", "SPACING", "ORIGIN"}) {
+      const bool broken = std::string(name) == c.broken;
+      if (broken && c.missing) {
+        continue;
+      }
+      const std::vector<hsize_t> shape = {broken ? hsize_t(4) : hsize_t(3)};
+      if (std::string(name) == "DIMENSIONS") {
+        h5scratch::writeRaw(container, name, H5T_STD_I64LE, H5T_NATIVE_INT64, shape, dims);
+      } else {
+        h5scratch::writeRaw(container, name, H5T_IEEE_F32LE, H5T_NATIVE_FLOAT, shape, values);
+      }
+    }
+    H5Gclose(container);
+    H5Fclose(file);
+  }
+  DataContainer::Pointer container = DataContainer::make();
+  container->setDimensions(9, 9, 9);
+  DataContainerReader::Pointer reader = DataContainerReader::make();
+  reader->setInputFile(path);
+  reader->setDataContainer(container.get());
+  testing::internal::CaptureStdout();
+  reader->execute();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(-1, reader->errorCondition());
+  ASSERT_EQ(1u, reader->pipelineMessages().size());
+  const PipelineMessage& message = reader->pipelineMessages()[0];
+  EXPECT_EQ(c.text, message.text());
+  EXPECT_EQ(-1, message.code());
+  EXPECT_EQ(5, message.kind());
+  EXPECT_EQ("Read Velmora Data File", message.origin());
+  EXPECT_EQ((std::array<uint32_t, 3>{0, 0, 0}), container->dimensions());
+  if (c.missing) {
+    EXPECT_NE(std::string::npos, out.find(" Error opening Dataset: -")) << out;
+    EXPECT_EQ(std::string::npos, out.find(c.broken)) << out;
+  } else {
+    EXPECT_NE(std::string::npos, out.find("Error Reading Data.")) << out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Datasets, GeometryFailures,
+    ::testing::Values(
+        GeometryCase{"DIMENSIONS", true, "DataContainerReader Error Reading the Dimensions"},
+        GeometryCase{"DIMENSIONS", false, "DataContainerReader Error Reading the Dimensions"},
+        GeometryCase{"SPACING", true, "DataContainerReader Error Reading the Spacing (Resolution)"},
+        GeometryCase{"ORIGIN", false, "DataContainerReader Error Reading the Origin"}),
+    [](const ::testing::TestParamInfo<GeometryCase>& info) {
+      return std::string(info.param.missing ? "Missing" : "Short") + info.param.broken;
+    });
+
 // Small committed files, each broken in one way; every one ends in a failure status or in the
 // array being left out, never in a crash or a huge allocation.
 struct MalformedCase {
