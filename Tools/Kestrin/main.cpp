@@ -99,7 +99,6 @@ int main(int argc, char* argv[]) {
   reader->setDataContainer(container.get());
   reader->execute();
   if (reader->errorCondition() < 0) {
-    printMessages(*reader);
     printErrorCondition(reader->errorCondition());
     return 1;
   }
@@ -129,13 +128,11 @@ int main(int argc, char* argv[]) {
 
   VoxelIPFColorScalarWriter<DataContainer> colourWriter(container.get());
   colourWriter.setBinaryOutput(false);
+  // Unusable colour inputs leave the section out and are no reason to stop: the writer says
+  // why, and the grain ids still make a valid file. Any other failure is a failed write.
   if (colourWriter.writeArraySection(file) < 0) {
     printMessages(colourWriter);
-    if (colourWriter.errorCode() < 0) {
-      std::cout << "The IPF colours are left out of '" << outputPath << "'." << std::endl;
-    } else {
-      written = false;
-    }
+    written = written && colourWriter.errorCode() < 0;
   }
 
   const int32_t* ids = container->getCellDataChecked<int32_t>(CellData::GrainIds, points, nullptr);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "IpfColourCache.h"
 
@@ -45,6 +46,28 @@ TEST(IpfColourCache, CollidingInputsNeverReturnAnotherColour) {
       EXPECT_EQ(hit[1], uint8_t(i >> 8));
     }
   }
+}
+
+// A lookup that differs from a stored input in the phase or in any one angle must miss, also
+// when both land in the same slot; a million near twins meet every slot many times.
+TEST(IpfColourCache, NearTwinsOfAStoredInputMiss) {
+  IpfColourCache cache;
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> angle(0.0f, 6.2831853f);
+  const uint8_t rgb[3] = {1, 2, 3};
+  int wrongHits = 0;
+  for (int i = 0; i < 250000; ++i) {
+    const int32_t phase = static_cast<int32_t>(random() % 4);
+    const float angles[3] = {angle(random), angle(random), angle(random)};
+    cache.store(phase, angles, rgb);
+    wrongHits += cache.find(phase + 1, angles) != nullptr;
+    for (int k = 0; k < 3; ++k) {
+      float twin[3] = {angles[0], angles[1], angles[2]};
+      twin[k] = angle(random);
+      wrongHits += cache.find(phase, twin) != nullptr;
+    }
+  }
+  EXPECT_EQ(wrongHits, 0);
 }
 
 }  // namespace

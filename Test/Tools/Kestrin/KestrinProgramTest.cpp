@@ -115,8 +115,7 @@ TEST(KestrinProgram, WholeFileOfTheFixture) {
   const ConversionRun run = convert(dir, *makeFixture());
   EXPECT_EQ(run.result.exitStatus, 0) << run.result.output;
   EXPECT_EQ(run.vtk, std::string(kFixtureHeader) + fixtureColours() + kFixtureIds);
-  EXPECT_NE(run.result.output.find("Writing VTK file\n"), std::string::npos);
-  EXPECT_NE(run.result.output.find("Done Converting\n"), std::string::npos);
+  EXPECT_EQ(run.result.output, kStartLine + "Writing VTK file\nDone Converting\n");
 }
 
 TEST(KestrinProgram, MissingColourInputsLeaveTheSectionOut) {
@@ -153,8 +152,10 @@ TEST(KestrinProgram, MissingColourInputsLeaveTheSectionOut) {
     const ConversionRun run = convert(dir, *container);
     EXPECT_EQ(run.result.exitStatus, 0) << c.name << "\n" << run.result.output;
     EXPECT_EQ(run.vtk, std::string(kFixtureHeader) + kFixtureIds) << c.name;
-    EXPECT_NE(run.result.output.find(c.message), std::string::npos) << c.name << "\n"
-                                                                    << run.result.output;
+    // The writer's message is the one line added to the run's usual output.
+    EXPECT_EQ(run.result.output,
+              kStartLine + "Writing VTK file\n" + c.message + "Done Converting\n")
+        << c.name;
   }
 }
 
@@ -186,8 +187,8 @@ TEST(KestrinProgram, UnusableGrainIdsEndWithCondition300) {
     c.spoil(*container);
     const ConversionRun run = convert(dir, *container);
     EXPECT_EQ(run.result.exitStatus, 1) << c.name;
-    EXPECT_NE(run.result.output.find("Error Condition: -300\n"), std::string::npos) << c.name;
-    EXPECT_EQ(run.result.output.find("Done Converting"), std::string::npos) << c.name;
+    EXPECT_EQ(run.result.output, kStartLine + "Writing VTK file\nError Condition: -300\n")
+        << c.name;
     EXPECT_EQ(run.vtk, std::string(kFixtureHeader) + fixtureColours()) << c.name;
   }
 }
@@ -198,8 +199,7 @@ TEST(KestrinProgram, UnreadableInputEndsWithTheReaderCondition) {
   const testsupport::ProgramResult result =
       testsupport::runProgram(KESTRIN_PATH, {missing, dir.file("out.vtk")});
   EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_NE(result.output.find("Error Condition: -1\n"), std::string::npos) << result.output;
-  EXPECT_NE(result.output.find(missing), std::string::npos) << result.output;
+  EXPECT_EQ(result.output, kStartLine + "Error Condition: -1\n");
   EXPECT_FALSE(testsupport::fileExists(dir.file("out.vtk")));
 }
 
