@@ -1,13 +1,9 @@
 // Benchmark of Kestrin: generates a voxel file, runs Kestrin on it several times and, in the
 // same run, the floor that no converter can beat: a bare H5Dread of the three cell arrays it
 // uses plus one fwrite of Kestrin's output bytes from memory. Each side runs as a child
-// process started with posix_spawn, so that its peak resident memory is its own.
-#include <fcntl.h>
+// process, so that its peak resident memory is its own.
 #include <hdf5.h>
-#include <spawn.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -22,10 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "ChildRun.h"
 #include "SyntheticPolycrystal.h"
 #include "VoxelFile/VoxelFileWriter.h"
 
-extern char** environ;
 
 namespace {
 
@@ -33,40 +29,6 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-struct ChildRun {
-  int status = -1;
-  double seconds = 0.0;
-  long peakKilobytes = 0;
-};
-
-ChildRun runChild(const std::vector<std::string>& arguments, const std::string& logPath) {
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) {
-    argv.push_back(const_cast<char*>(argument.c_str()));
-  }
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  ChildRun run;
-  const Clock::time_point start = Clock::now();
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-    posix_spawn_file_actions_destroy(&actions);
-    return run;
-  }
-  int status = 0;
-  struct rusage usage;
-  std::memset(&usage, 0, sizeof usage);
-  wait4(pid, &status, 0, &usage);
-  run.seconds = secondsSince(start);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.peakKilobytes = usage.ru_maxrss;
-  posix_spawn_file_actions_destroy(&actions);
-  return run;
 }
 
 bool readDataset(hid_t file, const char* path, hid_t type, void* buffer) {

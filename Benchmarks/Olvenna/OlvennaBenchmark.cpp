@@ -1,9 +1,6 @@
 // Times Olvenna on a generated ang scan beside two floors measured in the same run: reading the
 // file's bytes, and a bare loop that parses the same numbers with std::from_chars.
 //   OlvennaBenchmark [points-per-side (1000)] [work directory ($TMPDIR or /tmp)]
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -13,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "ChildRun.h"
 #include "EbsdScanSample.h"
 
-extern char** environ;
 
 namespace {
 
@@ -70,35 +67,6 @@ double parseNumbers(const std::vector<char>& bytes, size_t& numbers) {
   return sum;
 }
 
-struct RunResult {
-  int status = -1;
-  double seconds = 0.0;
-  long peakKilobytes = 0;
-};
-
-RunResult runOlvenna(const std::string& scan, const std::string& tiff) {
-  RunResult result;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", 01, 0);
-  std::vector<char*> argv = {const_cast<char*>(OLVENNA_PATH), const_cast<char*>(scan.c_str()),
-                             const_cast<char*>(tiff.c_str()), const_cast<char*>("1"), nullptr};
-  const Clock::time_point start = Clock::now();
-  pid_t pid = 0;
-  if (posix_spawn(&pid, OLVENNA_PATH, &actions, nullptr, argv.data(), environ) != 0) {
-    posix_spawn_file_actions_destroy(&actions);
-    return result;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  struct rusage usage;
-  wait4(pid, &status, 0, &usage);
-  result.seconds = secondsSince(start);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.peakKilobytes = usage.ru_maxrss;
-  return result;
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -125,11 +93,11 @@ int main(int argc, char* argv[]) {
 
   // Olvenna runs first: a child started from this process counts its memory in the peak
   // until it replaces itself, so the floors' buffer must not exist yet.
-  RunResult best;
+  ChildRun best;
   best.seconds = 1e300;
   long peak = 0;
   for (int round = 0; round < rounds; ++round) {
-    const RunResult run = runOlvenna(scan, tiff);
+    const ChildRun run = runChild({OLVENNA_PATH, scan, tiff, "1"});
     if (run.status != 0) {
       std::fprintf(stderr, "Olvenna failed with status %d\n", run.status);
       std::remove(scan.c_str());

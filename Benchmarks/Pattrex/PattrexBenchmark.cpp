@@ -5,10 +5,7 @@
 //
 // Each run is a child process, so that its peak resident memory is its own.
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,9 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "ChildRun.h"
 #include "PatternContainerSample.h"
 
-extern char** environ;
 
 namespace {
 
@@ -32,40 +29,6 @@ constexpr int32_t kRows = 100;
 constexpr int32_t kWidth = 160;
 constexpr int32_t kHeight = 120;
 constexpr size_t kHeaderSize = 25;
-
-struct Measurement {
-  double seconds = 0.0;
-  long peakKilobytes = 0;
-  int exitStatus = -1;
-};
-
-Measurement runChild(const std::vector<std::string>& command) {
-  std::vector<char*> argv;
-  for (const std::string& word : command) {
-    argv.push_back(const_cast<char*>(word.c_str()));
-  }
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-
-  Measurement result;
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-    posix_spawn_file_actions_destroy(&actions);
-    return result;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  struct rusage usage {};
-  while (wait4(pid, &status, 0, &usage) < 0) {
-  }
-  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  result.peakKilobytes = usage.ru_maxrss;
-  result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
 
 bool writeAll(int handle, const uint8_t* bytes, size_t count) {
   while (count > 0) {
@@ -177,13 +140,13 @@ int main(int argc, char** argv) {
     // Fresh output folders each time: both sides create every file.
     std::filesystem::remove_all(work + "/out");
     std::filesystem::remove_all(work + "/floor");
-    const Measurement tool = runChild({PATTREX_PATH, input, work + "/out", work + "/table.txt"});
-    const Measurement copy =
+    const ChildRun tool = runChild({PATTREX_PATH, input, work + "/out", work + "/table.txt"});
+    const ChildRun copy =
         runChild({self, "--copy-floor", input + "/FrameData", work + "/floor"});
-    if (tool.exitStatus != 0 || copy.exitStatus != 0 || countFiles(work + "/out") != patterns ||
+    if (tool.status != 0 || copy.status != 0 || countFiles(work + "/out") != patterns ||
         countFiles(work + "/floor") != patterns) {
-      std::fprintf(stderr, "run %d failed: Pattrex %d, floor %d\n", run, tool.exitStatus,
-                   copy.exitStatus);
+      std::fprintf(stderr, "run %d failed: Pattrex %d, floor %d\n", run, tool.status,
+                   copy.status);
       return 1;
     }
     pattrexSeconds.push_back(tool.seconds);
