@@ -13,8 +13,9 @@ namespace {
 
 void printUsage() {
   std::cout << "Usage: MakeSampleVoxelFile OUTPUT.h5voxel [--size N] [--grains G] [--seed S] "
-               "[--cubic-only]\n"
-               "  Defaults: 64^3 voxels, 300 grains, seed 5, half of the grains hexagonal.\n";
+               "[--cubic-only] [--wrapper]\n"
+               "  Defaults: 64^3 voxels, 300 grains, seed 5, half of the grains hexagonal.\n"
+               "  --wrapper: the six outer faces get grain -1 (the volume mesher needs it).\n";
 }
 
 bool parseCount(const char* text, uint32_t& value) {
@@ -43,6 +44,8 @@ int main(int argc, char* argv[]) {
                                             : nullptr;
     if (flag == "--cubic-only") {
       options.cubicOnly = true;
+    } else if (flag == "--wrapper") {
+      options.wrapper = true;
     } else if (target != nullptr && i + 1 < argc && parseCount(argv[i + 1], *target)) {
       ++i;
     } else {

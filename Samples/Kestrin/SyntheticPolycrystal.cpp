@@ -142,6 +142,13 @@ DataContainer::Pointer SyntheticPolycrystal::build(const SyntheticPolycrystalOpt
   for (size_t z = 0; z < n; ++z) {
     for (size_t y = 0; y < n; ++y) {
       for (size_t x = 0; x < n; ++x, ++v) {
+        const bool face = x == 0 || y == 0 || z == 0 || x == n - 1 || y == n - 1 || z == n - 1;
+        if (options.wrapper && face) {
+          id[v] = -1;
+          phase[v] = 0;
+          euler[3 * v] = euler[3 * v + 1] = euler[3 * v + 2] = 0.0f;
+          continue;
+        }
         const uint32_t g = grid.nearest(float(x) + 0.5f, float(y) + 0.5f, float(z) + 0.5f) + 1;
         id[v] = int32_t(g);
         phase[v] = grainPhase[g];

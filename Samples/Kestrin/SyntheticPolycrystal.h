@@ -14,6 +14,9 @@ struct SyntheticPolycrystalOptions {
   uint32_t grains = 300;
   uint32_t seed = 5;
   bool cubicOnly = false;
+  // Voxels on the six outer faces get grain -1, phase 0 and zero angles: the negative wrapper
+  // that the volume mesher needs.
+  bool wrapper = false;
   float spacing = 0.25f;
 };
 
