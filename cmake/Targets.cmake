@@ -17,3 +17,18 @@ function(velmora_add_library name)
     target_link_libraries(${name} PUBLIC ${L_LIBS})
   endif()
 endfunction()
+
+# velmora_add_plugin_filters(<Plugin> LIBS ...): the Qt-free filters of a plug-in, every source
+# below its Filters/ folder, as the static library <Plugin>Filters that the plug-in module and the
+# tests link.
+function(velmora_add_plugin_filters plugin)
+  cmake_parse_arguments(P "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/Filters/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/Filters/*.h ${CMAKE_CURRENT_SOURCE_DIR}/Filters/*.hpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_library(${plugin}Filters STATIC ${sources})
+  target_include_directories(${plugin}Filters PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${plugin}Filters PUBLIC ${P_LIBS})
+endfunction()
