@@ -6,6 +6,16 @@ namespace Velmora {
 
 FilterParameter::Pointer FilterParameter::make() { return Pointer(new FilterParameter()); }
 
+FilterParameter::Pointer FilterParameter::make(const std::string& label, const std::string& key,
+                                               int32_t widgetKind, const std::string& valueKind) {
+  Pointer parameter = make();
+  parameter->setLabel(label);
+  parameter->setPropertyKey(key);
+  parameter->setWidgetKind(widgetKind);
+  parameter->setValueKind(valueKind);
+  return parameter;
+}
+
 FilterParameter::FilterParameter() = default;
 
 FilterParameter::~FilterParameter() = default;

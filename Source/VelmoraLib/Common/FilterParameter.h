@@ -24,6 +24,9 @@ class FilterParameter {
   };
 
   static Pointer make();
+  // A parameter as a declaring filter sets it up: label, key, widget kind, value kind.
+  static Pointer make(const std::string& label, const std::string& key, int32_t widgetKind,
+                      const std::string& valueKind);
 
   FilterParameter();
 

@@ -49,21 +49,13 @@ std::string DataContainerReader::filterGroup() const { return FilterGroupNames::
 std::string DataContainerReader::filterLabel() const { return "Read Velmora Data File"; }
 
 void DataContainerReader::declareFilterParameters() {
-  FilterParameterList parameters;
-  auto declare = [&parameters](const std::string& label, const std::string& key, int32_t widget,
-                               const std::string& valueKind) {
-    FilterParameter::Pointer option = FilterParameter::make();
-    option->setLabel(label);
-    option->setPropertyKey(key);
-    option->setWidgetKind(widget);
-    option->setValueKind(valueKind);
-    parameters.push_back(option);
-  };
-  declare("Input File", "InputFile", FilterParameter::InputFile, "string");
-  declare("Read Cell Data", "ReadCellData", FilterParameter::CheckBox, "bool");
-  declare("Read Field Data", "ReadFieldData", FilterParameter::CheckBox, "bool");
-  declare("Read Ensemble Data", "ReadEnsembleData", FilterParameter::CheckBox, "bool");
-  setFilterParameterList(parameters);
+  setFilterParameterList({
+      FilterParameter::make("Input File", "InputFile", FilterParameter::InputFile, "string"),
+      FilterParameter::make("Read Cell Data", "ReadCellData", FilterParameter::CheckBox, "bool"),
+      FilterParameter::make("Read Field Data", "ReadFieldData", FilterParameter::CheckBox, "bool"),
+      FilterParameter::make("Read Ensemble Data", "ReadEnsembleData", FilterParameter::CheckBox,
+                            "bool"),
+  });
 }
 
 void DataContainerReader::writeFilterParameters(FilterParametersWriter* writer) {
