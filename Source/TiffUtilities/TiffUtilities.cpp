@@ -1,9 +1,14 @@
 #include "TiffUtilities/TiffUtilities.h"
 
+#include <fcntl.h>
 #include <tiffio.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
+#include "TiffUtilities/TiffMemoryFile.h"
 #include "VelmoraLib/Common/LibraryVersion.h"
 #include "VelmoraLib/DataArrays/DataArray.hpp"
 
@@ -26,8 +31,19 @@ std::string softwareText() { return Velmora::libraryVersionText() + " using libT
 
 int32_t writeStripImage(const std::string& outputPath, const StripImage& image,
                         const uint8_t* bytes) {
-  TIFF* tif = TIFFOpen(outputPath.c_str(), "w");
+  // The file is opened as libtiff opens it for "w", so the same paths fail the same way.
+  const int handle = ::open(outputPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (handle < 0) {
+    TIFFErrorExt(nullptr, "TIFFOpen", "%s: %s", outputPath.c_str(), std::strerror(errno));
+    std::printf("Could not open output file '%s' for writing.\n", outputPath.c_str());
+    return -1;
+  }
+  const tmsize_t byteCount = static_cast<tmsize_t>(image.width) * image.height *
+                             static_cast<tmsize_t>(image.samplesPerPixel);
+  TiffMemoryFile memory(bytes, static_cast<size_t>(byteCount));
+  TIFF* tif = memory.openForWriting(outputPath);
   if (tif == nullptr) {
+    ::close(handle);
     std::printf("Could not open output file '%s' for writing.\n", outputPath.c_str());
     return -1;
   }
@@ -61,14 +77,16 @@ int32_t writeStripImage(const std::string& outputPath, const StripImage& image,
     TIFFSetField(tif, TIFFTAG_HOSTCOMPUTER, image.hostComputer);
   }
 
-  const tmsize_t byteCount = static_cast<tmsize_t>(image.width) * image.height *
-                             static_cast<tmsize_t>(image.samplesPerPixel);
   // libtiff does not write through the buffer; its interface just lacks the const.
   const tmsize_t written = TIFFWriteEncodedStrip(tif, 0, const_cast<uint8_t*>(bytes), byteCount);
   // The directory goes out at the flush; a failure there leaves a file no reader accepts.
   const bool flushed = TIFFFlush(tif) == 1;
   TIFFClose(tif);
-  return written == byteCount && flushed ? 1 : -1;
+  // Whatever libtiff produced goes to the file, as its own writes would have left it; a failed
+  // write or close is a failed flush.
+  const bool stored = memory.writeTo(handle);
+  const bool closed = ::close(handle) == 0;
+  return written == byteCount && flushed && stored && closed ? 1 : -1;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <tiffio.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
@@ -12,6 +14,7 @@
 #include "TestSupport.h"
 #include "TiffReadBack.h"
 #include "TiffUtilities/TiffUtilities.h"
+#include "VelmoraLib/Common/LibraryVersion.h"
 #include "VelmoraLib/DataArrays/DataArray.hpp"
 
 using testsupport::TemporaryDirectory;
@@ -448,4 +451,135 @@ TEST(TiffWriters, UnopenableFileIsReportedOnStandardOutput) {
               "Could not open output file '" + path + "' for writing.\n");
     EXPECT_EQ(result, -1);
   }
+}
+
+namespace {
+
+// The image as both writers take it; `grey` chooses the writer and its fixed tags.
+struct SameBytesCase {
+  const char* name;
+  bool grey;
+  int32_t width;
+  int32_t height;
+  const char* description;  // null: none (grey writer only)
+  int32_t orientation;      // RGB writer only; the grey writer stores 4
+  size_t fileNameLength;
+};
+
+void PrintTo(const SameBytesCase& c, std::ostream* out) { *out << c.name; }
+
+// The writers as they stood before they assembled the file in memory: libtiff writing straight
+// to the file through its own open, with the date given so that the two files can be compared.
+void writeThroughLibtiffsOwnFile(const std::string& path, const SameBytesCase& c,
+                                 const std::string& dateTime, const uint8_t* bytes) {
+  TIFF* tif = TIFFOpen(path.c_str(), "w");
+  ASSERT_NE(tif, nullptr);
+  const uint16_t samples = c.grey ? 1 : 3;
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(c.width));
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(c.height));
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
+  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, static_cast<uint32_t>(c.height));
+  if (!c.grey) {
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  }
+  TIFFSetField(tif, TIFFTAG_DATETIME, dateTime.c_str());
+  TIFFSetField(tif, TIFFTAG_DOCUMENTNAME, path.c_str());
+  if (c.description != nullptr && (c.grey || c.description[0] != '\0')) {
+    TIFFSetField(tif, TIFFTAG_IMAGEDESCRIPTION, c.description);
+  }
+  const int32_t orientation = c.grey ? 4 : c.orientation;
+  TIFFSetField(tif, TIFFTAG_ORIENTATION,
+               orientation >= 0 && orientation <= 0xFFFF ? orientation : 0);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, c.grey ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
+  TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+  const std::string software = Velmora::libraryVersionText() + " using libTif";
+  TIFFSetField(tif, TIFFTAG_SOFTWARE, software.c_str());
+  if (!c.grey) {
+    TIFFSetField(tif, TIFFTAG_HOSTCOMPUTER, "Windows-6.1");
+  }
+  const tmsize_t count = static_cast<tmsize_t>(c.width) * c.height * samples;
+  EXPECT_EQ(TIFFWriteEncodedStrip(tif, 0, const_cast<uint8_t*>(bytes), count), count);
+  EXPECT_EQ(TIFFFlush(tif), 1);
+  TIFFClose(tif);
+}
+
+}  // namespace
+
+class TiffWritersSameBytesTest : public ::testing::TestWithParam<SameBytesCase> {};
+
+// Every byte of the file, and every warning libtiff prints on the way, is what libtiff writing
+// straight to the file gives.
+TEST_P(TiffWritersSameBytesTest, FileEqualsLibtiffsOwnFileWrite) {
+  const SameBytesCase& c = GetParam();
+  TemporaryDirectory dir;
+  const std::string path = dir.file(std::string(c.fileNameLength, 'p') + ".tif");
+  const size_t count = static_cast<size_t>(c.width) * c.height * (c.grey ? 1 : 3);
+  const ByteArray::Pointer pixels = rgbBytes(count);
+
+  testing::internal::CaptureStderr();
+  const int32_t result =
+      c.grey ? TiffUtilities::writeGrayscaleImage(path, c.height, c.width, c.description,
+                                                  pixels->elementPointer(0))
+             : TiffUtilities::writeRgbImage(path, pixels, c.width, c.height, c.description,
+                                            c.orientation);
+  const std::string warnings = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(result, 1);
+  const std::string written = testsupport::readFile(path);
+  const TiffImage image = readTiff(path);
+  ASSERT_TRUE(image.opened);
+  ASSERT_TRUE(image.dateTime.has_value());
+
+  testing::internal::CaptureStderr();
+  writeThroughLibtiffsOwnFile(path, c, *image.dateTime, pixels->elementPointer(0));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), warnings);
+  const std::string expected = testsupport::readFile(path);
+  ASSERT_EQ(written.size(), expected.size());
+  EXPECT_TRUE(written == expected)
+      << "first difference at byte "
+      << std::mismatch(written.begin(), written.end(), expected.begin()).first - written.begin();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TiffWritersSameBytesTest,
+    ::testing::Values(
+        SameBytesCase{"GreyOnePixelWithoutDescription", true, 1, 1, nullptr, 0, 1},
+        SameBytesCase{"GreyThreeByTwo", true, 3, 2, "Kikuchi Pattern at x=1, y=2", 0, 8},
+        SameBytesCase{"GreyPattern", true, 160, 120, "Kikuchi Pattern at x=12, y=7", 0, 14},
+        SameBytesCase{"GreyEmptyDescription", true, 5, 5, "", 0, 3},
+        SameBytesCase{"GreyOneLongRow", true, 4099, 1, "d", 0, 2},
+        SameBytesCase{"GreyOneTallColumn", true, 1, 3001, "d", 0, 2},
+        SameBytesCase{"GreyMegapixel", true, 1000, 1000, "d", 0, 5},
+        // Texts beyond what the buffer is first sized for.
+        SameBytesCase{"GreyLongNameAndDescription", true, 7, 3,
+                      "Kikuchi Pattern at x=2147483647, y=-2147483648 and a long tail of text "
+                      "that runs on well past the few hundred bytes of a directory, so that the "
+                      "file outgrows the room it was given at the start. Kikuchi Pattern at "
+                      "x=2147483647, y=-2147483648 and a long tail of text that runs on well "
+                      "past the few hundred bytes of a directory, so that the file outgrows the "
+                      "room it was given at the start. Kikuchi Pattern at x=2147483647, and on.",
+                      0, 200},
+        SameBytesCase{"RgbOnePixelEmptyDescription", false, 1, 1, "", 1, 1},
+        SameBytesCase{"RgbThreeByTwo", false, 3, 2, "IPF Color Map", 4, 3},
+        SameBytesCase{"RgbIpfMap", false, 640, 480, "IPF Color Map", 8, 10},
+        // Refused orientations: libtiff warns and leaves the tag out.
+        SameBytesCase{"RgbOrientationNine", false, 2, 2, "IPF Color Map", 9, 3},
+        SameBytesCase{"RgbOrientationNegative", false, 2, 2, "IPF Color Map", -3, 3},
+        SameBytesCase{"RgbOrientationBeyondSixteenBits", false, 2, 2, "d", 65537, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TiffWriters, UnopenableFileGivesLibtiffsOwnComplaint) {
+  TemporaryDirectory dir;
+  const std::string path = dir.file("missing/x.tif");
+  testing::internal::CaptureStderr();
+  TIFF* tif = TIFFOpen(path.c_str(), "w");
+  const std::string expected = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(tif, nullptr);
+  ASSERT_FALSE(expected.empty());
+  const uint8_t pixel = 0;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(TiffUtilities::writeGrayscaleImage(path, 1, 1, nullptr, &pixel), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), expected);
+  testing::internal::GetCapturedStdout();
 }

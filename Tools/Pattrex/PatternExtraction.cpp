@@ -47,6 +47,41 @@ size_t readFully(int handle, uint8_t* buffer, size_t count, int* error) {
   return done;
 }
 
+// Reads a file front to back through a large block and hands out views of the next bytes, so
+// that the many small patterns of FrameData cost neither a read call nor a copy each.
+class BlockReader {
+ public:
+  BlockReader(int handle, size_t blockSize) : m_Handle(handle), m_Block(blockSize) {}
+
+  // The next `count` bytes, valid until the next call; null when the file ends first or a read
+  // fails (*error is then the errno of the read, or 0 at the end of the file).
+  const uint8_t* take(size_t count, int* error) {
+    *error = 0;
+    if (m_End - m_Begin < count) {
+      std::memmove(m_Block.data(), m_Block.data() + m_Begin, m_End - m_Begin);
+      m_End -= m_Begin;
+      m_Begin = 0;
+      // Callers check a count against the bytes the file still holds before they ask for it.
+      if (m_Block.size() < count) {
+        m_Block.resize(count);
+      }
+      m_End += readFully(m_Handle, m_Block.data() + m_End, m_Block.size() - m_End, error);
+      if (m_End < count) {
+        return nullptr;
+      }
+    }
+    const uint8_t* bytes = m_Block.data() + m_Begin;
+    m_Begin += count;
+    return bytes;
+  }
+
+ private:
+  int m_Handle;
+  std::vector<uint8_t> m_Block;
+  size_t m_Begin = 0;
+  size_t m_End = 0;
+};
+
 std::string readErrorSuffix(int error) {
   return error == 0 ? std::string(" (the file ends first)")
                     : std::string(" (") + std::strerror(error) + ")";
@@ -260,16 +295,16 @@ int32_t extractPatternImages(const std::string& inputDirectory, const std::strin
   int64_t offset = 0;
   int32_t result = 0;
   bool anyFailed = false;
-  std::vector<uint8_t> pixels;
+  BlockReader frames(reader.fileHandle(), size_t{1} << 20);
   for (int32_t index = 1; index <= count; ++index) {
-    uint8_t header[FrameHeaderSize];
     int error = 0;
-    if (readFully(reader.fileHandle(), header, sizeof header, &error) < sizeof header) {
+    const uint8_t* header = frames.take(FrameHeaderSize, &error);
+    if (header == nullptr) {
       std::cout << "Could not read the header of pattern " << index << " of " << count << " from "
                 << path << readErrorSuffix(error) << "." << std::endl;
       return -1;
     }
-    offset += static_cast<int64_t>(sizeof header);
+    offset += static_cast<int64_t>(FrameHeaderSize);
     const int32_t x = int32At(header + FrameHeaderField::X);
     const int32_t y = int32At(header + FrameHeaderField::Y);
     const int32_t width = int32At(header + FrameHeaderField::Width);
@@ -290,8 +325,8 @@ int32_t extractPatternImages(const std::string& inputDirectory, const std::strin
                 << (size - offset) << " left." << std::endl;
       return -1;
     }
-    pixels.resize(static_cast<size_t>(pixelCount));
-    if (readFully(reader.fileHandle(), pixels.data(), pixels.size(), &error) < pixels.size()) {
+    const uint8_t* pixels = frames.take(static_cast<size_t>(pixelCount), &error);
+    if (pixels == nullptr) {
       std::cout << "Could not read the " << pixelCount << " pixels of pattern " << index << " ("
                 << fileName << ") from " << path << readErrorSuffix(error) << "." << std::endl;
       return -1;
@@ -300,8 +335,7 @@ int32_t extractPatternImages(const std::string& inputDirectory, const std::strin
 
     const std::string text =
         "Kikuchi Pattern at x=" + std::to_string(x) + ", y=" + std::to_string(y);
-    result =
-        TiffUtilities::writeGrayscaleImage(fileName, height, width, text.c_str(), pixels.data());
+    result = TiffUtilities::writeGrayscaleImage(fileName, height, width, text.c_str(), pixels);
     if (result < 0) {
       std::cout << "Error Writing Tif file for " << fileName << std::endl;
       anyFailed = true;
