@@ -24,7 +24,9 @@ bool storeAt(std::vector<uint8_t>& bytes, uint64_t offset, const uint8_t* data, 
     }
     const size_t at = static_cast<size_t>(offset);
     const size_t overwritten = std::min(length, bytes.size() - at);
-    std::memcpy(bytes.data() + at, data, overwritten);
+    if (overwritten > 0) {
+      std::memcpy(bytes.data() + at, data, overwritten);
+    }
     bytes.insert(bytes.end(), data + overwritten, data + length);
   } catch (const std::exception&) {
     return false;
