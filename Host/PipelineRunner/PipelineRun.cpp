@@ -1,0 +1,95 @@
+#include "Host/PipelineRunner/PipelineRun.h"
+
+#include <iostream>
+
+#include "Host/PipelineRunner/ConsoleReporting.h"
+#include "VelmoraLib/DataContainers/DataContainer.h"
+#include "VelmoraLib/HDF5/DataContainerReader.h"
+
+namespace pipelinerunner {
+
+namespace {
+
+using Velmora::AbstractFilter;
+
+// Calls one step (Preflight or execute), prints the messages it left in the filter's list and
+// tells whether the filter ended with a non-negative error condition.
+bool runStep(AbstractFilter& filter, void (AbstractFilter::*step)(), const char* stepName) {
+  const size_t reported = filter.pipelineMessages().size();
+  (filter.*step)();
+  const std::vector<Velmora::PipelineMessage>& messages = filter.pipelineMessages();
+  for (size_t i = reported; i < messages.size(); ++i) {
+    std::cout << formatMessage(messages[i]) << std::endl;
+  }
+  if (filter.errorCondition() < 0) {
+    std::cerr << filter.classTag() << " " << stepName << " ended with error condition "
+              << filter.errorCondition() << std::endl;
+    return false;
+  }
+  return true;
+}
+
+// The host's chain links; released after the run, since each pair of links is a cycle.
+void linkFilters(const std::vector<AbstractFilter::Pointer>& filters, bool link) {
+  for (size_t i = 0; i < filters.size(); ++i) {
+    filters[i]->setPreviousFilter(link && i > 0 ? filters[i - 1] : AbstractFilter::Pointer());
+    filters[i]->setNextFilter(link && i + 1 < filters.size() ? filters[i + 1]
+                                                             : AbstractFilter::Pointer());
+  }
+}
+
+bool preflightAndExecute(const std::vector<AbstractFilter::Pointer>& filters,
+                         Velmora::DataContainerReader* reader, bool verbose) {
+  for (const AbstractFilter::Pointer& filter : filters) {
+    if (verbose) {
+      std::cout << filter->classTag() << " parameters:" << std::endl;
+      ConsoleParametersWriter writer;
+      filter->writeFilterParameters(&writer);
+    }
+    if (!runStep(*filter, &AbstractFilter::Preflight, "Preflight")) {
+      return false;
+    }
+  }
+  if (reader != nullptr && !runStep(*reader, &AbstractFilter::execute, "execute")) {
+    return false;
+  }
+  for (const AbstractFilter::Pointer& filter : filters) {
+    if (!runStep(*filter, &AbstractFilter::execute, "execute")) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool runFilters(const std::vector<AbstractFilter::Pointer>& filters, const std::string& inputFile,
+                bool verbose) {
+  ConsoleObserver observer;
+  const Velmora::DataContainer::Pointer container = Velmora::DataContainer::make();
+  Velmora::DataContainerReader::Pointer reader;
+  if (!inputFile.empty()) {
+    reader = Velmora::DataContainerReader::make();
+    reader->setInputFile(inputFile);
+    reader->setDataContainer(container.get());
+    reader->attachObserver(&observer);
+    if (!runStep(*reader, &AbstractFilter::Preflight, "Preflight")) {
+      std::cerr << "Cannot read the input file '" << inputFile << "'" << std::endl;
+      return false;
+    }
+  }
+  for (const AbstractFilter::Pointer& filter : filters) {
+    filter->setDataContainer(container.get());
+    filter->attachObserver(&observer);
+  }
+  linkFilters(filters, true);
+  const bool ok = preflightAndExecute(filters, reader.get(), verbose);
+  linkFilters(filters, false);
+  for (const AbstractFilter::Pointer& filter : filters) {
+    filter->detachObserver(&observer);
+    filter->setDataContainer(nullptr);
+  }
+  return ok;
+}
+
+}  // namespace pipelinerunner
