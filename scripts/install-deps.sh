@@ -5,8 +5,20 @@ set -euo pipefail
 
 packages=(g++ cmake ninja-build git pkg-config libhdf5-dev libtiff-dev libboost-dev qtbase5-dev)
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(libgtest-dev libgmock-dev hdf5-tools libtiff-tools python3-vtk9)
+  packages+=(libgtest-dev libgmock-dev hdf5-tools libtiff-tools python3-vtk9 locales)
 fi
+
+# One host test runs under a comma-decimal locale.
+generate_test_locale() {
+  [ "${1:-}" = "--tests" ] || return 0
+  locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' && return 0
+  echo "Generating the locale de_DE.UTF-8"
+  local sudo=
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  $sudo sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen &&
+    $sudo locale-gen >/dev/null ||
+    echo "warning: could not generate de_DE.UTF-8; the locale test will skip" >&2
+}
 
 missing=()
 for package in "${packages[@]}"; do
@@ -14,7 +26,10 @@ for package in "${packages[@]}"; do
     missing+=("$package")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  generate_test_locale "${1:-}"
+  exit 0
+fi
 
 echo "Installing: ${missing[*]}"
 if [ "$(id -u)" -ne 0 ]; then
@@ -33,3 +48,4 @@ if ! $SUDO apt-get update -q || ! $SUDO apt-get install -y -q --no-install-recom
   echo "error: apt-get could not install: ${missing[*]}" >&2
   exit 1
 fi
+generate_test_locale "${1:-}"

@@ -4,11 +4,38 @@
 
 #include <QApplication>
 #include <QPluginLoader>
+#include <charconv>
 #include <cstdlib>
 
+#include "Host/Corvane/FilterWidgetManager.h"
 #include "Plugins/Shared/VelmoraPluginInterface.h"
 
 namespace plugintest {
+
+namespace {
+
+class TextParametersWriter : public Velmora::FilterParametersWriter {
+ public:
+  int32_t writeFloatValue(std::string key, float value) override {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    return add(key, std::string(buffer, result.ptr));
+  }
+  int32_t writeIntegerValue(std::string key, int32_t value) override {
+    return add(key, std::to_string(value));
+  }
+  int32_t writeTextValue(std::string key, std::string value) override { return add(key, value); }
+
+  std::vector<std::string> lines;
+
+ private:
+  int32_t add(const std::string& key, const std::string& value) {
+    lines.push_back(key + "=" + value);
+    return 0;
+  }
+};
+
+}  // namespace
 
 void ensureApplication() {
   if (QApplication::instance() != nullptr) {
@@ -49,6 +76,29 @@ VelmoraPluginInterface* loadPlugin(const QString& folder, const QString& name) {
     ADD_FAILURE() << loader.fileName().toStdString() << " is not a Velmora plug-in";
   }
   return plugin;
+}
+
+IFilterWidgetFactory::Pointer registeredFactory(const QString& folder, const QString& plugin,
+                                                const std::string& filterName) {
+  const FilterWidgetManager::Pointer manager = FilterWidgetManager::Instance();
+  if (!manager->getFactoryForFilter(filterName)) {
+    if (VelmoraPluginInterface* loaded = loadPlugin(folder, plugin)) {
+      loaded->registerWidgetFactories();
+    }
+  }
+  IFilterWidgetFactory::Pointer factory = manager->getFactoryForFilter(filterName);
+  if (!factory) {
+    ADD_FAILURE() << plugin.toStdString() << " registered no factory for " << filterName;
+  }
+  return factory;
+}
+
+std::vector<std::string> writtenParameters(const Velmora::AbstractFilter::Pointer& filter) {
+  TextParametersWriter writer;
+  if (filter) {
+    filter->writeFilterParameters(&writer);
+  }
+  return writer.lines;
 }
 
 }  // namespace plugintest

@@ -1,6 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <string>
+#include <vector>
+
+#include "VelmoraLib/Common/AbstractFilter.h"
+
+#include "Plugins/Shared/IFilterWidgetFactory.h"
 
 class QObject;
 class VelmoraPluginInterface;
@@ -21,5 +27,14 @@ QString pluginPath(const QString& folder, const QString& name);
 // Loads lib<name>.so from folder and returns its plug-in object cast by the interface identifier;
 // null with a GoogleTest failure naming the loader's reason. The library stays loaded.
 VelmoraPluginInterface* loadPlugin(const QString& folder, const QString& name);
+
+// The factory registered under filterName after plugin (loaded from folder) registered its
+// factories; empty with a GoogleTest failure when either step fails.
+IFilterWidgetFactory::Pointer registeredFactory(const QString& folder, const QString& plugin,
+                                                const std::string& filterName);
+
+// What the filter writes through writeFilterParameters, one "Key=value" text per call in call
+// order (numbers in the C locale): two filters configured alike give equal lists.
+std::vector<std::string> writtenParameters(const Velmora::AbstractFilter::Pointer& filter);
 
 }  // namespace plugintest
