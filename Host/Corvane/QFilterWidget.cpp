@@ -13,18 +13,6 @@ const char* const FilterNameKey = "Filter_Name";
 
 bool isSwitch(const QMetaProperty& property) { return property.userType() == QMetaType::Bool; }
 
-// Editor label: the filter's parameter label for the key, else the key itself.
-QString parameterLabel(const Velmora::AbstractFilter::Pointer& filter, const QString& key) {
-  if (filter) {
-    for (const Velmora::FilterParameter::Pointer& parameter : filter->filterParameters()) {
-      if (parameter && QString::fromStdString(parameter->propertyKey()) == key) {
-        return QString::fromStdString(parameter->label());
-      }
-    }
-  }
-  return key;
-}
-
 }  // namespace
 
 QFilterWidget::QFilterWidget(QWidget* parent) : QGroupBox(parent) {}
@@ -42,7 +30,6 @@ QStringList QFilterWidget::parameterNames() const {
 
 void QFilterWidget::setupGui() {
   auto* layout = new QFormLayout(this);
-  const Velmora::AbstractFilter::Pointer filter = makeConfiguredFilter();
   const QMetaObject* meta = metaObject();
   for (int i = QFilterWidget::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
     const QMetaProperty property = meta->property(i);
@@ -67,7 +54,7 @@ void QFilterWidget::setupGui() {
       editor = edit;
     }
     editor->setObjectName(name);
-    layout->addRow(parameterLabel(filter, name), editor);
+    layout->addRow(name, editor);
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include "Plugins/Tessaro/Filters/VeskMarchingCubes.h"
 
+using Velmora::VeskMarchingCubes;
+
 namespace {
 
 const char* const FilterName = "VeskMarchingCubes";

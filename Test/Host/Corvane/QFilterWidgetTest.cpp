@@ -18,8 +18,8 @@ namespace {
 class QFilterWidgetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    factory = plugintest::registeredFactory(plugintest::testPluginDirectory(), "Probe",
-                                            "ProbeFilter");
+    factory =
+        plugintest::registeredFactory(plugintest::testPluginDirectory(), "Probe", "ProbeFilter");
     ASSERT_TRUE(factory);
     widget.reset(factory->newWidget());
     ASSERT_TRUE(widget);
@@ -38,8 +38,8 @@ class QFilterWidgetTest : public ::testing::Test {
 TEST_F(QFilterWidgetTest, SetupGuiMakesOneEditorPerPropertyNamedAfterIt) {
   const QStringList names = widget->parameterNames();
   EXPECT_EQ((QStringList{"Label", "Count", "Scale", "InputFile", "OutputFile", "Enabled"}), names);
-  EXPECT_EQ(names.size(), widget->findChildren<QLineEdit*>().size() +
-                              widget->findChildren<QCheckBox*>().size());
+  EXPECT_EQ(names.size(),
+            widget->findChildren<QLineEdit*>().size() + widget->findChildren<QCheckBox*>().size());
   ASSERT_TRUE(checkBox("Enabled"));
   EXPECT_TRUE(checkBox("Enabled")->isChecked());
   const std::vector<std::pair<const char*, const char*>> texts = {
@@ -48,12 +48,12 @@ TEST_F(QFilterWidgetTest, SetupGuiMakesOneEditorPerPropertyNamedAfterIt) {
     ASSERT_TRUE(lineEdit(name)) << name;
     EXPECT_EQ(QString(text), lineEdit(name)->text()) << name;
   }
-  // Labels come from the filter's parameter list.
+  // Each editor is labelled with its property name.
   auto* layout = qobject_cast<QFormLayout*>(widget->layout());
   ASSERT_TRUE(layout);
   auto* label = qobject_cast<QLabel*>(layout->labelForField(lineEdit("InputFile")));
   ASSERT_TRUE(label);
-  EXPECT_EQ("Input File", label->text());
+  EXPECT_EQ("InputFile", label->text());
   EXPECT_EQ("Probe Filter", widget->title());
 }
 
@@ -68,8 +68,8 @@ TEST_F(QFilterWidgetTest, EveryEditReachesThePropertyOfItsName) {
       {"Label", "grain", QString("grain")},
       {"Count", "42", 42},
       {"Count", "-7", -7},
-      {"Count", "4x", -7},     // not a number: the property keeps its value
-      {"Count", "1e3", -7},    // integers take no exponent
+      {"Count", "4x", -7},   // not a number: the property keeps its value
+      {"Count", "1e3", -7},  // integers take no exponent
       {"Scale", "1.5", 1.5f},
       {"Scale", "2,5", 1.5f},  // comma decimal: refused whatever the locale
       {"Scale", "-3e-2", -0.03f},
@@ -91,9 +91,12 @@ TEST_F(QFilterWidgetTest, EveryEditReachesThePropertyOfItsName) {
 }
 
 TEST_F(QFilterWidgetTest, PropertiesReadAndWriteThroughTheMetaObject) {
-  const std::vector<std::pair<const char*, QVariant>> writes = {
-      {"Label", QString("x")}, {"Count", 9},   {"Scale", 0.5f},
-      {"InputFile", QString("/in")}, {"OutputFile", QString("/out")}, {"Enabled", false}};
+  const std::vector<std::pair<const char*, QVariant>> writes = {{"Label", QString("x")},
+                                                                {"Count", 9},
+                                                                {"Scale", 0.5f},
+                                                                {"InputFile", QString("/in")},
+                                                                {"OutputFile", QString("/out")},
+                                                                {"Enabled", false}};
   for (const auto& [name, written] : writes) {
     const int before = changes;
     EXPECT_TRUE(widget->setProperty(name, written)) << name;
@@ -108,9 +111,9 @@ TEST_F(QFilterWidgetTest, PropertiesReadAndWriteThroughTheMetaObject) {
 }
 
 TEST_F(QFilterWidgetTest, UpdateFilterValuesCopiesEditorsIntoProperties) {
-  for (QObject* editor : {static_cast<QObject*>(lineEdit("Count")),
-                          static_cast<QObject*>(lineEdit("Label")),
-                          static_cast<QObject*>(checkBox("Enabled"))}) {
+  for (QObject* editor :
+       {static_cast<QObject*>(lineEdit("Count")), static_cast<QObject*>(lineEdit("Label")),
+        static_cast<QObject*>(checkBox("Enabled"))}) {
     editor->blockSignals(true);
   }
   lineEdit("Count")->setText("11");
@@ -136,8 +139,8 @@ class SettingsFile : public QFilterWidgetTest {
  protected:
   void SetUp() override {
     QFilterWidgetTest::SetUp();
-    settings.reset(new QSettings(QString::fromStdString(folder.file("pipeline.ini")),
-                                 QSettings::IniFormat));
+    settings.reset(
+        new QSettings(QString::fromStdString(folder.file("pipeline.ini")), QSettings::IniFormat));
   }
 
   void setAll() {

@@ -50,12 +50,12 @@ std::vector<std::string> parameterEcho(const std::string& text) {
 TEST(PipelineRunnerTest, ListShowsEveryFilterWithItsPluginAndParameters) {
   const ProgramResult result = runProbe({"--list"});
   ASSERT_EQ(0, result.exitStatus) << result.output;
-  for (const char* part : {"ProbeFilter\n", "plug-in: Probe\n", "group: Custom_Filters\n",
-                           "label: Probe Filter\n",
-                           "Count: label \"Count\", integer, default \"3\"",
-                           "Scale: label \"Scale\", float, default \"0.25\"",
-                           "InputFile: label \"Input File\", input file, default \"\"",
-                           "Enabled: label \"Enabled\", check box, default \"true\""}) {
+  for (const char* part :
+       {"ProbeFilter\n", "plug-in: Probe\n", "group: Custom_Filters\n", "label: Probe Filter\n",
+        "Count: label \"Count\", integer, default \"3\"",
+        "Scale: label \"Scale\", float, default \"0.25\"",
+        "InputFile: label \"Input File\", input file, default \"\"",
+        "Enabled: label \"Enabled\", check box, default \"true\""}) {
     EXPECT_TRUE(contains(result.output, part)) << part << "\n" << result.output;
   }
 }
@@ -82,11 +82,12 @@ TEST(PipelineRunnerTest, KeyValueFormConfiguresAndRunsTheFilter) {
       runProbe({"--verbose", "ProbeFilter", "Label=a b=c", "Count=-0", "Scale=1.5e-3",
                 "Enabled=false", "InputFile=/in", "OutputFile=" + out});
   ASSERT_EQ(0, result.exitStatus) << result.output;
-  EXPECT_EQ("Label=a b=c\nCount=0\nScale=0.0015\nInputFile=/in\nEnabled=0\nCells=0\n"
-            "Dimensions=0 0 0\n",
-            testsupport::readFile(out));
-  const std::vector<std::string> echo = {"  Label = a b=c",  "  Count = 0",
-                                         "  Scale = 0.0015", "  InputFile = /in",
+  EXPECT_EQ(
+      "Label=a b=c\nCount=0\nScale=0.0015\nInputFile=/in\nEnabled=0\nCells=0\n"
+      "Dimensions=0 0 0\n",
+      testsupport::readFile(out));
+  const std::vector<std::string> echo = {"  Label = a b=c",       "  Count = 0",
+                                         "  Scale = 0.0015",      "  InputFile = /in",
                                          "  OutputFile = " + out, "  Enabled = 0"};
   EXPECT_EQ(echo, parameterEcho(result.output));
   // Observer messages, one line each.
@@ -98,8 +99,8 @@ TEST(PipelineRunnerTest, SavedPipelineRunsTheSameConfiguredFilter) {
   TemporaryDirectory folder;
   const std::string direct = folder.file("direct.txt");
   const std::string ini = folder.file("pipeline.ini");
-  const std::vector<std::string> assignments = {"Label=saved", "Count=12", "Scale=0.1",
-                                                "Enabled=0", "InputFile=/x y/z"};
+  const std::vector<std::string> assignments = {"Label=saved", "Count=12", "Scale=0.1", "Enabled=0",
+                                                "InputFile=/x y/z"};
   std::vector<std::string> keyValue = {"--verbose", "ProbeFilter"};
   keyValue.insert(keyValue.end(), assignments.begin(), assignments.end());
   keyValue.push_back("OutputFile=" + direct);
@@ -154,8 +155,8 @@ TEST(PipelineRunnerTest, PipelineGroupsRunInNumberOrderAndStopAtTheFirstFailure)
 TEST(PipelineRunnerTest, InputFileReachesTheFilterAsItsDataContainer) {
   TemporaryDirectory folder;
   const std::string voxels = folder.file("sample.h5voxel");
-  const ProgramResult made = testsupport::runProgram(
-      MAKE_SAMPLE_VOXEL_FILE_PATH, {voxels, "--size", "6", "--grains", "4"});
+  const ProgramResult made = testsupport::runProgram(MAKE_SAMPLE_VOXEL_FILE_PATH,
+                                                     {voxels, "--size", "6", "--grains", "4"});
   ASSERT_EQ(0, made.exitStatus) << made.output;
   const std::string out = folder.file("probe.txt");
   const ProgramResult result = runProbe({"--input", voxels, "ProbeFilter", "OutputFile=" + out});
@@ -255,7 +256,7 @@ TEST(PipelineRunnerTest, NumbersStayInTheCLocaleUnderACommaDecimalLocale) {
   const std::string out = folder.file("probe.txt");
   const std::string ini = folder.file("pipeline.ini");
   const std::vector<std::string> run = {"/usr/bin/env", "LC_ALL=de_DE.UTF-8", Runner,
-                                        "--plugins", ProbePlugins, "--verbose"};
+                                        "--plugins",    ProbePlugins,         "--verbose"};
   std::vector<std::string> keyValue(run.begin() + 1, run.end());
   keyValue.insert(keyValue.end(), {"ProbeFilter", "Scale=2.5", "OutputFile=" + out});
   ProgramResult result = testsupport::runProgram(run[0], keyValue);

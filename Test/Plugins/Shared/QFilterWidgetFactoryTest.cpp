@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "Host/Corvane/QFilterWidget.h"
-#include "Plugins/Shared/IFilterWidgetFactory.h"
 #include "PluginTestSupport.h"
+#include "Plugins/Shared/IFilterWidgetFactory.h"
 
 namespace {
 
@@ -25,8 +25,8 @@ TEST(IFilterWidgetFactoryTest, TheBaseMakesNothing) {
 class QFilterWidgetFactoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    factory = plugintest::registeredFactory(plugintest::testPluginDirectory(), "Probe",
-                                            "ProbeFilter");
+    factory =
+        plugintest::registeredFactory(plugintest::testPluginDirectory(), "Probe", "ProbeFilter");
     ASSERT_TRUE(factory);
   }
   IFilterWidgetFactory::Pointer factory;
@@ -37,8 +37,8 @@ TEST_F(QFilterWidgetFactoryTest, ClassTagIsTheSameForEveryWidget) {
   for (const char* name : {"QFilterWidgetFactory<Widget>", "IFilterWidgetFactory"}) {
     EXPECT_TRUE(factory->isKindOf(name)) << name;
   }
-  for (const char* name : {"QFilterWidgetFactory<QProbeFilterWidget>", "AbstractFilter", "",
-                           "ifilterwidgetfactory"}) {
+  for (const char* name :
+       {"QFilterWidgetFactory<QProbeFilterWidget>", "AbstractFilter", "", "ifilterwidgetfactory"}) {
     EXPECT_FALSE(factory->isKindOf(name)) << name;
   }
   EXPECT_FALSE(factory->isKindOf(nullptr));
@@ -59,8 +59,8 @@ TEST_F(QFilterWidgetFactoryTest, NewFilterCarriesTheDefaultsOfANewWidget) {
   const Velmora::AbstractFilter::Pointer filter = factory->newFilter();
   ASSERT_TRUE(filter);
   EXPECT_EQ("ProbeFilter", filter->classTag());
-  const std::vector<std::string> expected = {"Label=probe",  "Count=3",      "Scale=0.25",
-                                             "InputFile=",   "OutputFile=",  "Enabled=1"};
+  const std::vector<std::string> expected = {"Label=probe", "Count=3",     "Scale=0.25",
+                                             "InputFile=",  "OutputFile=", "Enabled=1"};
   EXPECT_EQ(expected, plugintest::writtenParameters(filter));
   EXPECT_EQ(plugintest::writtenParameters(widget->makeConfiguredFilter()),
             plugintest::writtenParameters(filter));

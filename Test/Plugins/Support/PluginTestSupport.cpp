@@ -46,12 +46,12 @@ void ensureApplication() {
   if ((display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0')) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
   }
-  // Lives until the process ends; argc and argv must outlive it.
+  // Lives until the process ends, after every test; argc and argv must outlive it.
   static int argc = 1;
   static char name[] = "velmora-plugin-test";
   static char* argv[] = {name, nullptr};
-  static QApplication* application = new QApplication(argc, argv);
-  (void)application;
+  new QApplication(argc, argv);
+  std::atexit([] { delete QApplication::instance(); });
 }
 
 QString pluginDirectory() { return QStringLiteral(VELMORA_PLUGIN_DIR); }
