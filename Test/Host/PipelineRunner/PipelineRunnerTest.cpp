@@ -75,6 +75,39 @@ TEST(PipelineRunnerTest, ListOfTheBuildsPluginFolderNamesTheMesher) {
   }
 }
 
+TEST(PipelineRunnerTest, SavedMesherPipelineRunsTheSameConfiguredMesher) {
+  if (!testsupport::fileExists(BuildPlugins + "/libTessaro.so")) {
+    GTEST_SKIP() << "libTessaro.so is not built";
+  }
+  TemporaryDirectory folder;
+  const std::string voxels = folder.file("sample.h5voxel");
+  ASSERT_EQ(0, testsupport::runProgram(MAKE_SAMPLE_VOXEL_FILE_PATH,
+                                       {voxels, "--size", "5", "--grains", "3"})
+                   .exitStatus);
+  const std::string ini = folder.file("mesher.ini");
+  const std::vector<std::string> keyValue = {"--input",
+                                             voxels,
+                                             "--verbose",
+                                             "VeskMarchingCubes",
+                                             "VtkOutputFile=" + folder.file("m.vtk"),
+                                             "WriteSTLFile=0",
+                                             "StlOutputDirectory=" + folder.path(),
+                                             "StlFilePrefix=p_",
+                                             "WriteBinaryVTKFiles=true",
+                                             "DeleteTempFiles=1"};
+  const ProgramResult direct = runHost(keyValue);
+  std::vector<std::string> save(keyValue.begin() + 2, keyValue.end());
+  save.insert(save.end(), {"--save-pipeline", ini});
+  ASSERT_EQ(0, runHost(save).exitStatus);
+  const ProgramResult saved = runHost({"--input", voxels, "--verbose", "--pipeline", ini});
+  EXPECT_EQ(direct.exitStatus, saved.exitStatus) << direct.output << saved.output;
+  const std::vector<std::string> echo = parameterEcho(direct.output);
+  EXPECT_EQ(7u, echo.size()) << direct.output;
+  EXPECT_EQ(echo, parameterEcho(saved.output));
+  EXPECT_TRUE(contains(direct.output, "  StlFilePrefix = p_\n")) << direct.output;
+  EXPECT_TRUE(contains(direct.output, "  WriteBinaryVTKFiles = 1\n")) << direct.output;
+}
+
 TEST(PipelineRunnerTest, KeyValueFormConfiguresAndRunsTheFilter) {
   TemporaryDirectory folder;
   const std::string out = folder.file("probe.txt");

@@ -9,16 +9,6 @@
 
 namespace {
 
-Velmora::FilterParameter::Pointer parameter(const char* label, const char* key, int32_t kind,
-                                            const char* valueKind) {
-  Velmora::FilterParameter::Pointer option = Velmora::FilterParameter::make();
-  option->setLabel(label);
-  option->setPropertyKey(key);
-  option->setWidgetKind(kind);
-  option->setValueKind(valueKind);
-  return option;
-}
-
 std::string floatText(float value) {
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
@@ -51,12 +41,12 @@ std::string ProbeFilter::filterLabel() const { return "Probe Filter"; }
 void ProbeFilter::declareFilterParameters() {
   using Velmora::FilterParameter;
   setFilterParameterList(
-      {parameter("Label", "Label", FilterParameter::TextLine, "string"),
-       parameter("Count", "Count", FilterParameter::IntegerEdit, "int"),
-       parameter("Scale", "Scale", FilterParameter::FloatEdit, "float"),
-       parameter("Input File", "InputFile", FilterParameter::InputFile, "string"),
-       parameter("Output File", "OutputFile", FilterParameter::OutputFile, "string"),
-       parameter("Enabled", "Enabled", FilterParameter::CheckBox, "bool")});
+      {FilterParameter::make("Label", "Label", FilterParameter::TextLine, "string"),
+       FilterParameter::make("Count", "Count", FilterParameter::IntegerEdit, "int"),
+       FilterParameter::make("Scale", "Scale", FilterParameter::FloatEdit, "float"),
+       FilterParameter::make("Input File", "InputFile", FilterParameter::InputFile, "string"),
+       FilterParameter::make("Output File", "OutputFile", FilterParameter::OutputFile, "string"),
+       FilterParameter::make("Enabled", "Enabled", FilterParameter::CheckBox, "bool")});
 }
 
 void ProbeFilter::writeFilterParameters(Velmora::FilterParametersWriter* writer) {
