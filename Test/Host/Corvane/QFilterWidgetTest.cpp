@@ -189,8 +189,7 @@ TEST_F(SettingsFile, LoadWithoutEditorsRestoresOnlyPaths) {
   setAll();
   widget->saveSettings(settings.get());
   std::unique_ptr<QFilterWidget> loaded(factory->newWidget());
-  qDeleteAll(loaded->findChildren<QLineEdit*>());
-  qDeleteAll(loaded->findChildren<QCheckBox*>());
+  plugintest::removeEditors(loaded.get());
   loaded->loadSettings(settings.get());
   EXPECT_EQ("/in.h5voxel", loaded->property("InputFile").toString());
   EXPECT_EQ("/out.txt", loaded->property("OutputFile").toString());

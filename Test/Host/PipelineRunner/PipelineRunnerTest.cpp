@@ -29,6 +29,16 @@ bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
+// A successful run whose output holds every part.
+void expectSuccessWith(const ProgramResult& result, const std::vector<std::string>& parts) {
+  ASSERT_EQ(0, result.exitStatus) << result.output;
+  for (const std::string& part : parts) {
+    EXPECT_TRUE(contains(result.output, part)) << part << "\n" << result.output;
+  }
+}
+
+bool tessaroBuilt() { return testsupport::fileExists(BuildPlugins + "/libTessaro.so"); }
+
 // The lines of text that start with two blanks: the --verbose parameter echo.
 std::vector<std::string> parameterEcho(const std::string& text) {
   std::vector<std::string> lines;
@@ -48,35 +58,28 @@ std::vector<std::string> parameterEcho(const std::string& text) {
 }
 
 TEST(PipelineRunnerTest, ListShowsEveryFilterWithItsPluginAndParameters) {
-  const ProgramResult result = runProbe({"--list"});
-  ASSERT_EQ(0, result.exitStatus) << result.output;
-  for (const char* part :
-       {"ProbeFilter\n", "plug-in: Probe\n", "group: Custom_Filters\n", "label: Probe Filter\n",
-        "Count: label \"Count\", integer, default \"3\"",
-        "Scale: label \"Scale\", float, default \"0.25\"",
-        "InputFile: label \"Input File\", input file, default \"\"",
-        "Enabled: label \"Enabled\", check box, default \"true\""}) {
-    EXPECT_TRUE(contains(result.output, part)) << part << "\n" << result.output;
-  }
+  expectSuccessWith(runProbe({"--list"}),
+                    {"ProbeFilter\n", "plug-in: Probe\n", "group: Custom_Filters\n",
+                     "label: Probe Filter\n", "Count: label \"Count\", integer, default \"3\"",
+                     "Scale: label \"Scale\", float, default \"0.25\"",
+                     "InputFile: label \"Input File\", input file, default \"\"",
+                     "Enabled: label \"Enabled\", check box, default \"true\""});
 }
 
 TEST(PipelineRunnerTest, ListOfTheBuildsPluginFolderNamesTheMesher) {
-  if (!testsupport::fileExists(BuildPlugins + "/libTessaro.so")) {
+  if (!tessaroBuilt()) {
     GTEST_SKIP() << "libTessaro.so is not built";
   }
-  const ProgramResult result = runHost({"--list"});  // the default folder beside bin/
-  ASSERT_EQ(0, result.exitStatus) << result.output;
-  for (const char* part : {"VeskMarchingCubes\n", "plug-in: Surface Meshing Debug\n",
-                           "group: Surface_Meshing\n", "label: Marching Cubes (Slice at a time)\n",
-                           "VtkOutputFile: label \"Vtk PolyData Output File\", output file",
-                           "WriteSTLFile: label \"Write STL Files\", check box",
-                           "GrainIdsArrayName: widget property, default \"GrainIds\""}) {
-    EXPECT_TRUE(contains(result.output, part)) << part << "\n" << result.output;
-  }
+  expectSuccessWith(runHost({"--list"}),  // the default folder beside bin/
+                    {"VeskMarchingCubes\n", "plug-in: Surface Meshing Debug\n",
+                     "group: Surface_Meshing\n", "label: Marching Cubes (Slice at a time)\n",
+                     "VtkOutputFile: label \"Vtk PolyData Output File\", output file",
+                     "WriteSTLFile: label \"Write STL Files\", check box",
+                     "GrainIdsArrayName: widget property, default \"GrainIds\""});
 }
 
 TEST(PipelineRunnerTest, SavedMesherPipelineRunsTheSameConfiguredMesher) {
-  if (!testsupport::fileExists(BuildPlugins + "/libTessaro.so")) {
+  if (!tessaroBuilt()) {
     GTEST_SKIP() << "libTessaro.so is not built";
   }
   TemporaryDirectory folder;

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QPluginLoader>
 #include <charconv>
 #include <cstdlib>
 
 #include "Host/Corvane/FilterWidgetManager.h"
+#include "Host/Corvane/QFilterWidget.h"
 #include "Plugins/Shared/VelmoraPluginInterface.h"
 
 namespace plugintest {
@@ -91,6 +94,11 @@ IFilterWidgetFactory::Pointer registeredFactory(const QString& folder, const QSt
     ADD_FAILURE() << plugin.toStdString() << " registered no factory for " << filterName;
   }
   return factory;
+}
+
+void removeEditors(QFilterWidget* widget) {
+  qDeleteAll(widget->findChildren<QLineEdit*>());
+  qDeleteAll(widget->findChildren<QCheckBox*>());
 }
 
 std::vector<std::string> writtenParameters(const Velmora::AbstractFilter::Pointer& filter) {

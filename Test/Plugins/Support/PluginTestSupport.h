@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "Plugins/Shared/IFilterWidgetFactory.h"
 #include "VelmoraLib/Common/AbstractFilter.h"
 
-#include "Plugins/Shared/IFilterWidgetFactory.h"
-
+class QFilterWidget;
 class QObject;
 class VelmoraPluginInterface;
 
@@ -32,6 +32,9 @@ VelmoraPluginInterface* loadPlugin(const QString& folder, const QString& name);
 // factories; empty with a GoogleTest failure when either step fails.
 IFilterWidgetFactory::Pointer registeredFactory(const QString& folder, const QString& plugin,
                                                 const std::string& filterName);
+
+// Deletes the widget's editors, as a widget without editors has them.
+void removeEditors(QFilterWidget* widget);
 
 // What the filter writes through writeFilterParameters, one "Key=value" text per call in call
 // order (numbers in the C locale): two filters configured alike give equal lists.

@@ -172,8 +172,7 @@ TEST_F(QVeskMarchingCubesWidgetTest, LoadWithoutEditorsRestoresOnlyThePaths) {
   const std::unique_ptr<QSettings> settings = settingsFile("paths.ini");
   widget->saveSettings(settings.get());
   std::unique_ptr<QFilterWidget> loaded(factory->newWidget());
-  qDeleteAll(loaded->findChildren<QLineEdit*>());
-  qDeleteAll(loaded->findChildren<QCheckBox*>());
+  plugintest::removeEditors(loaded.get());
   loaded->loadSettings(settings.get());
   EXPECT_EQ("/out/mesh.vtk", loaded->property("VtkOutputFile").toString());
   EXPECT_EQ("/out/stl dir", loaded->property("StlOutputDirectory").toString());
