@@ -81,6 +81,9 @@ TEST_F(TessaroPluginTest, RegistersOneFactoryForTheMesher) {
   ASSERT_TRUE(factory);
   EXPECT_EQ("Surface_Meshing", factory->filterGroup());
   EXPECT_EQ("Marching Cubes (Slice at a time)", factory->filterLabel());
+  EXPECT_EQ("QFilterWidgetFactory<Widget>", factory->classTag());
+  EXPECT_TRUE(factory->isKindOf("IFilterWidgetFactory"));
+  EXPECT_FALSE(factory->isKindOf("QFilterWidgetFactory<QVeskMarchingCubesWidget>"));
   EXPECT_EQ(2, factory.use_count()) << "the manager holds the only other reference";
   // A second registration replaces the factory under the same name.
   plugin->registerWidgetFactories();
