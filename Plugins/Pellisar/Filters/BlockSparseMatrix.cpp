@@ -88,9 +88,10 @@ bool BlockSparseMatrix::buildPattern(size_t nodeCount, const std::vector<int32_t
   return true;
 }
 
-void BlockSparseMatrix::multiply(const std::vector<double>& x, std::vector<double>& y) const {
+double BlockSparseMatrix::multiply(const std::vector<double>& x, std::vector<double>& y) const {
   const size_t nodes = nodeCount();
   y.resize(3 * nodes);
+  double xy = 0.0;
   for (size_t node = 0; node < nodes; ++node) {
     double y0 = 0.0, y1 = 0.0, y2 = 0.0;
     for (uint32_t b = m_RowStart[node]; b < m_RowStart[node + 1]; ++b) {
@@ -109,7 +110,11 @@ void BlockSparseMatrix::multiply(const std::vector<double>& x, std::vector<doubl
     y[3 * node] = y0;
     y[3 * node + 1] = y1;
     y[3 * node + 2] = y2;
+    xy += x[3 * node] * y0;
+    xy += x[3 * node + 1] * y1;
+    xy += x[3 * node + 2] * y2;
   }
+  return xy;
 }
 
 }  // namespace Velmora

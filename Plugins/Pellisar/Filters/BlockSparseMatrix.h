@@ -35,8 +35,8 @@ class BlockSparseMatrix {
   double* blockValues(uint32_t block) { return &m_Values[9 * size_t(block)]; }
   const double* blockValues(uint32_t block) const { return &m_Values[9 * size_t(block)]; }
 
-  // y = M x; y is resized to size().
-  void multiply(const std::vector<double>& x, std::vector<double>& y) const;
+  // y = M x (y is resized to size()); returns x . y, summed from index 0 up.
+  double multiply(const std::vector<double>& x, std::vector<double>& y) const;
 
  private:
   std::vector<uint32_t> m_RowStart;  // per node, its first block; one more at the end

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -15,7 +16,9 @@ double norm(const std::vector<double>& a);
 
 // Conjugate residual iteration for M x = b, warm-started from x. Its work vectors live as long
 // as the solver, so repeated solves of one size allocate nothing. Matrix needs size() and
-// multiply(x, y), which sizes y to size().
+// multiply(x, y), which sets y = M x (sized to size()) and returns x . y summed from index 0 up.
+// Each iteration makes three passes over the vectors besides its one product; every sum keeps
+// its order from index 0 up, so the result is that of separate vector operations.
 class ConjugateResidualSolver {
  public:
   // 0 when no iteration was needed (b = 0 sets x to 0), the iteration k at which
@@ -48,28 +51,29 @@ int ConjugateResidualSolver::solve(const Matrix& m, std::vector<double>& x,
     return 0;
   }
   m_P = m_R;
-  m.multiply(m_R, m_Q);
+  double rq = m.multiply(m_R, m_Q);  // r . q
   m_Z = m_Q;
+  double zz = DenseVector::dot(m_Z, m_Z);
   for (int k = 1; k <= maxIterations; ++k) {
-    const double rho = DenseVector::dot(m_R, m_Q);
-    const double alpha = rho / DenseVector::dot(m_Z, m_Z);
+    const double rho = rq;
+    const double alpha = rho / zz;
+    double rr = 0.0;
     for (size_t i = 0; i < n; ++i) {
       x[i] += alpha * m_P[i];
-    }
-    for (size_t i = 0; i < n; ++i) {
       m_R[i] -= alpha * m_Z[i];
+      rr += m_R[i] * m_R[i];
     }
-    if (DenseVector::norm(m_R) / nb < tolerance) {
+    if (std::sqrt(rr) / nb < tolerance) {
       return k;
     }
-    m.multiply(m_R, m_Q);
-    const double beta = DenseVector::dot(m_R, m_Q) / rho;
+    rq = m.multiply(m_R, m_Q);
+    const double beta = rq / rho;
     // z follows p as M p without a second product.
+    zz = 0.0;
     for (size_t i = 0; i < n; ++i) {
       m_P[i] = m_R[i] + beta * m_P[i];
-    }
-    for (size_t i = 0; i < n; ++i) {
       m_Z[i] = m_Q[i] + beta * m_Z[i];
+      zz += m_Z[i] * m_Z[i];
     }
   }
   return -1;

@@ -12,6 +12,9 @@ namespace {
 constexpr double QualityWarning = 100.0;
 constexpr double AreaForceWeight = 4000.0;
 constexpr double TripleLineForceWeight = 19000.0;
+// Triangles ahead whose blocks are fetched into the cache: the blocks of a mesh's triangles lie
+// scattered over the system.
+constexpr size_t PrefetchDistance = 8;
 
 }  // namespace
 
@@ -39,6 +42,9 @@ MFEStepStatistics MFESmoothingStep::assemble(double qualityWeight) {
   MFEStepStatistics statistics;
   const size_t triangles = m_Mesh.triangleCount();
   for (size_t t = 0; t < triangles; ++t) {
+    if (t + PrefetchDistance < triangles) {
+      prefetchTriangle(t + PrefetchDistance);
+    }
     assembleTriangle(t, qualityWeight, statistics);
   }
   for (size_t node = 0; node < m_Mesh.nodeCount(); ++node) {
@@ -100,6 +106,21 @@ double MFESmoothingStep::tripleLineLength(size_t node) const {
   return length;
 }
 
+void MFESmoothingStep::prefetchTriangle(size_t t) const {
+  const int32_t* corners = &m_Mesh.triangleNodes[3 * t];
+  for (int c = 0; c < 3; ++c) {
+    __builtin_prefetch(&m_Mesh.coordinates[3 * size_t(corners[c])]);
+    __builtin_prefetch(&m_Rhs[3 * size_t(corners[c])], 1);
+  }
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      const double* block = m_Matrix.blockValues(m_Matrix.triangleBlock(t, row, column));
+      __builtin_prefetch(block, 1);
+      __builtin_prefetch(block + 8, 1);
+    }
+  }
+}
+
 void MFESmoothingStep::assembleTriangle(size_t t, double qualityWeight,
                                         MFEStepStatistics& statistics) {
   const int32_t* corners = &m_Mesh.triangleNodes[3 * t];
@@ -111,7 +132,9 @@ void MFESmoothingStep::assembleTriangle(size_t t, double qualityWeight,
   double normal[3];
   TriangleMeasures::unitNormal(p0, p1, p2, normal);
   const double area = TriangleMeasures::area(p0, p1, p2);
-  const double quality = TriangleMeasures::circularity(p0, p1, p2, area);
+  double side[3];
+  TriangleMeasures::sides(p0, p1, p2, side);
+  const double quality = TriangleMeasures::circularityFromSides(side, area);
   if (quality > QualityWarning) {
     m_Console << "Warning, tri no. " << t << " has Q= " << quality << "\n";
   }
@@ -128,14 +151,13 @@ void MFESmoothingStep::assembleTriangle(size_t t, double qualityWeight,
     statistics.largestAngle = angle;
   }
 
-  // A triangle without area has no defined quality, so it exerts no force.
+  // A triangle without area has no defined quality, so it exerts no force. One with area has
+  // three distinct corners, so moving one corner leaves the side opposite it unchanged.
   if (area != 0.0) {
     for (int corner = 0; corner < 3; ++corner) {
       const size_t node = size_t(corners[corner]);
       const bool tripleLine = m_SmoothTripleLines && MFEMesh::isTripleLineType(m_Mesh.types[node]);
       for (size_t k = 0; k < 3; ++k) {
-        // The corners read the shared coordinates, so a node that fills two corners moves in
-        // both.
         double& coordinate = coordinates[3 * node + k];
         double& rhs = m_Rhs[3 * node + k];
         const double saved = coordinate;
@@ -149,7 +171,17 @@ void MFESmoothingStep::assembleTriangle(size_t t, double qualityWeight,
         }
         coordinate = saved + step;
         const double movedArea = TriangleMeasures::area(p0, p1, p2);
-        const double movedQuality = TriangleMeasures::circularity(p0, p1, p2, movedArea);
+        double movedSide[3] = {side[0], side[1], side[2]};
+        if (corner != 2) {
+          movedSide[0] = TriangleMeasures::distance(p1, p0);
+        }
+        if (corner != 0) {
+          movedSide[1] = TriangleMeasures::distance(p2, p1);
+        }
+        if (corner != 1) {
+          movedSide[2] = TriangleMeasures::distance(p0, p2);
+        }
+        const double movedQuality = TriangleMeasures::circularityFromSides(movedSide, movedArea);
         if (tripleLine) {
           rhs -= TripleLineForceWeight * (tripleLineLength(node) - length);
         }
@@ -162,14 +194,22 @@ void MFESmoothingStep::assembleTriangle(size_t t, double qualityWeight,
     }
   }
 
+  // The mass of corner pair (i, j) is area * (1 + [i = j]) / 12 times n_k n_l.
+  double pairMass[2][9];
+  const double masses[2] = {area * 1 / 12.0, area * 2 / 12.0};
+  for (int same = 0; same < 2; ++same) {
+    for (int k = 0; k < 3; ++k) {
+      for (int l = 0; l < 3; ++l) {
+        pairMass[same][3 * k + l] = masses[same] * normal[k] * normal[l];
+      }
+    }
+  }
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j) {
-      const double mass = area * (corners[i] == corners[j] ? 2 : 1) / 12.0;
+      const double* mass = pairMass[corners[i] == corners[j] ? 1 : 0];
       double* block = m_Matrix.blockValues(m_Matrix.triangleBlock(t, j, i));
-      for (int k = 0; k < 3; ++k) {
-        for (int l = 0; l < 3; ++l) {
-          block[3 * k + l] += mass * normal[k] * normal[l];
-        }
+      for (int e = 0; e < 9; ++e) {
+        block[e] += mass[e];
       }
     }
   }

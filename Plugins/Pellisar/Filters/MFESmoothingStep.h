@@ -61,6 +61,7 @@ class MFESmoothingStep {
 
  private:
   void assembleTriangle(size_t t, double qualityWeight, MFEStepStatistics& statistics);
+  void prefetchTriangle(size_t t) const;
   double tripleLineLength(size_t node) const;
 
   MFEMesh& m_Mesh;

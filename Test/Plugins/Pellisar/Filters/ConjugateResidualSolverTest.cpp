@@ -13,13 +13,16 @@ struct DenseMatrix {
   size_t n;
   std::vector<double> values;
   size_t size() const { return n; }
-  void multiply(const std::vector<double>& x, std::vector<double>& y) const {
+  double multiply(const std::vector<double>& x, std::vector<double>& y) const {
     y.assign(n, 0.0);
+    double xy = 0.0;
     for (size_t r = 0; r < n; ++r) {
       for (size_t c = 0; c < n; ++c) {
         y[r] += values[r * n + c] * x[c];
       }
+      xy += x[r] * y[r];
     }
+    return xy;
   }
 };
 

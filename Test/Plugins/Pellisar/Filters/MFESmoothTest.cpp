@@ -386,5 +386,70 @@ TEST(MFESmooth, ConstraintCodes) {
   }
 }
 
+// VTK's own AVS UCD reader, where its Python module is installed, as an independent check of
+// the snapshots.
+const char* const SystemPython = "/usr/bin/python3";
+const char* const UcdDump =
+    "import sys, vtk\n"
+    "r = vtk.vtkAVSucdReader()\n"
+    "r.SetFileName(sys.argv[1]); r.Update()\n"
+    "o = r.GetOutput()\n"
+    "print('points', o.GetNumberOfPoints(), 'cells', o.GetNumberOfCells(),\n"
+    "      'triangles', sum(o.GetCellType(i) == vtk.VTK_TRIANGLE for i in "
+    "range(o.GetNumberOfCells())))\n"
+    "for data in (o.GetPointData(), o.GetCellData()):\n"
+    "    print(' '.join(data.GetArrayName(i) for i in range(data.GetNumberOfArrays())))\n"
+    "t = o.GetPointData().GetArray('Node_Type'); c = o.GetCellData().GetArray('maxID')\n"
+    "print(int(t.GetTuple1(0)), int(c.GetTuple1(0)))\n"
+    "for i in range(o.GetNumberOfPoints()):\n"
+    "    print('%.17g %.17g %.17g' % o.GetPoint(i))\n";
+
+TEST(MFESmooth, SnapshotsLoadInVtksUcdReader) {
+  if (!fileExists(SystemPython) ||
+      testsupport::runProgram(SystemPython, {"-c", "import vtk"}).exitStatus != 0) {
+    GTEST_SKIP() << "VTK's Python module is not installed";
+  }
+  TemporaryDirectory dir;
+  const VoxelFaceMesh mesh = PellisarFixtures::threeGrainMesh(7, 1.0, 0.2, 40.0);
+  const PellisarFixtures::MeshPaths paths = PellisarFixtures::writeMesh(mesh, dir.path());
+  MFESmooth engine;
+  engine.setVerbose(false);
+  ASSERT_EQ(engine.smooth(paths.nodes, paths.triangles, paths.edges, 20, true, true, true, true,
+                          dir.file("smoothed.txt")),
+            0);
+  const auto nodes = PellisarFixtures::readNodeRecords(dir.file("smoothed.txt"));
+  ASSERT_EQ(nodes.size(), mesh.nodeCount());
+  for (const char* name : {"smoothed_10.inp", "smoothed_20.inp"}) {
+    const testsupport::ProgramResult dump =
+        testsupport::runProgram(SystemPython, {"-c", UcdDump, dir.file(name)});
+    ASSERT_EQ(dump.exitStatus, 0) << dump.output;
+    std::istringstream lines(dump.output);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "points " + std::to_string(mesh.nodeCount()) + " cells " +
+                        std::to_string(mesh.triangleCount()) + " triangles " +
+                        std::to_string(mesh.triangleCount()));
+    std::getline(lines, line);
+    EXPECT_EQ(line, "Node_Type Node_Constraint");
+    std::getline(lines, line);
+    // The reader adds the cells' material number (0) as "Material Id".
+    EXPECT_EQ(line, "Material Id minID maxID");
+    std::getline(lines, line);
+    EXPECT_EQ(line, std::to_string(mesh.types[0]) + " " + std::to_string(mesh.triangleRegions[1]));
+    if (std::string(name) != "smoothed_20.inp") {
+      continue;
+    }
+    // The last snapshot holds the final coordinates to six significant digits.
+    for (const auto& node : nodes) {
+      double p[3];
+      ASSERT_TRUE(lines >> p[0] >> p[1] >> p[2]);
+      const double expected[3] = {node.x, node.y, node.z};
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(p[k], expected[k], 5e-6 * std::fabs(expected[k]) + 5e-7) << node.id;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace Velmora

@@ -1,0 +1,277 @@
+// Benchmark of the smoothing engine. Meshes a wrapped nearest-seed volume (or takes given mesh
+// files), then, each in a child process of its own so that its peak memory is its own:
+// a run without steps (reading and writing only), a run of S steps, and the reference: a bare
+// pass that reads the same mesh, builds the same sparse system and times matrix-vector
+// products over it, the one operation every solver iteration needs once.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "ChildRun.h"
+#include "Plugins/Pellisar/Filters/BlockSparseMatrix.h"
+#include "Plugins/Pellisar/Filters/MFEMeshFiles.h"
+#include "Plugins/Pellisar/Filters/MFESmooth.h"
+#include "Plugins/Pellisar/Filters/TriangleMeasures.h"
+#include "SyntheticPolycrystal.h"
+#include "VelmoraLib/Common/Constants.h"
+#include "VoxelFaceMesh.h"
+
+using namespace Velmora;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+struct MeshFiles {
+  std::string nodes, triangles, edges;
+};
+
+bool readMesh(const MeshFiles& files, MFEMesh& mesh) {
+  MeshTextReader nodes, triangles;
+  int64_t nodeCount = 0, triangleCount = 0;
+  std::string error;
+  const bool read =
+      nodes.open(files.nodes) && triangles.open(files.triangles) &&
+      MFEMeshFiles::readRecordCount(nodes, "node count", MFEMeshFiles::NodeFields, nodeCount,
+                                    error) &&
+      MFEMeshFiles::readNodes(nodes, nodeCount, mesh, error) &&
+      MFEMeshFiles::readRecordCount(triangles, "triangle count", MFEMeshFiles::TriangleFields,
+                                    triangleCount, error) &&
+      MFEMeshFiles::readTriangles(triangles, triangleCount, mesh, error);
+  if (!read) {
+    std::cout << "Cannot read the mesh: " << error << "\n";
+  }
+  return read;
+}
+
+double surfaceArea(const MFEMesh& mesh) {
+  double area = 0.0;
+  for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+    const int32_t* c = &mesh.triangleNodes[3 * t];
+    area += TriangleMeasures::area(&mesh.coordinates[3 * size_t(c[0])],
+                                   &mesh.coordinates[3 * size_t(c[1])],
+                                   &mesh.coordinates[3 * size_t(c[2])]);
+  }
+  return area;
+}
+
+// Child: one smoothing run; its solver iterations per step go to the report file.
+int runSmoothing(const MeshFiles& files, int steps, bool tripleLines, const std::string& output,
+                 const std::string& report) {
+  MFESmooth engine;
+  const int status = engine.smooth(files.nodes, files.triangles, files.edges, steps, true, true,
+                                   true, tripleLines, output);
+  std::ofstream out(report);
+  for (int iterations : engine.solverIterations()) {
+    out << iterations << "\n";
+  }
+  return status == 0 ? 0 : 2;
+}
+
+// Child: the reference, products with the block system of the mesh (values as after a step's
+// assembly, so that the product does the same work).
+int runBarePass(const MeshFiles& files, int products, const std::string& report) {
+  MFEMesh mesh;
+  if (!readMesh(files, mesh)) {
+    return 2;
+  }
+  BlockSparseMatrix matrix;
+  std::string error;
+  if (!matrix.buildPattern(mesh.nodeCount(), mesh.triangleNodes, error)) {
+    std::cout << error << "\n";
+    return 2;
+  }
+  for (uint32_t b = 0; b < matrix.blockCount(); ++b) {
+    double* values = matrix.blockValues(b);
+    for (int i = 0; i < 9; ++i) {
+      values[i] = 0.01 * (i + 1);
+    }
+  }
+  std::vector<double> x(matrix.size(), 1.0), y;
+  const Clock::time_point start = Clock::now();
+  double checksum = 0.0;
+  for (int p = 0; p < products; ++p) {
+    matrix.multiply(x, y);
+    checksum += y[size_t(p) % y.size()];
+  }
+  std::ofstream(report) << secondsSince(start) / products << " " << matrix.blockCount() << " "
+                        << checksum << "\n";
+  return 0;
+}
+
+// The mesh of a wrapped nearest-seed volume; the volume's spacing is the mesh's unit.
+bool generateMesh(uint32_t size, uint32_t grains, const MeshFiles& files) {
+  SyntheticPolycrystalOptions options;
+  options.size = size;
+  options.grains = grains;
+  options.wrapper = true;
+  DataContainer::Pointer container = SyntheticPolycrystal::build(options);
+  if (!container) {
+    return false;
+  }
+  const size_t voxels = size_t(size) * size * size;
+  const int32_t* ids = container->getCellDataChecked<int32_t>(CellData::GrainIds, voxels, nullptr);
+  if (ids == nullptr) {
+    return false;
+  }
+  const std::vector<int32_t> labels(ids, ids + voxels);
+  container.reset();
+  const VoxelFaceMesh mesh = VoxelFaceMesh::build(labels, {int(size), int(size), int(size)},
+                                                  options.spacing, {0.0, 0.0, 0.0}, 0.0, 1);
+  return mesh.write(files.nodes, files.triangles, files.edges);
+}
+
+std::vector<int> readIterations(const std::string& path) {
+  std::vector<int> iterations;
+  std::ifstream in(path);
+  for (int value; in >> value;) {
+    iterations.push_back(value);
+  }
+  return iterations;
+}
+
+void printUsage() {
+  std::cout << "Usage: PellisarBenchmark WORK_DIR [--size N] [--grains G] [--steps S]\n"
+               "                         [--mesh NODES TRIANGLES EDGES [--no-triple-lines]]\n"
+               "  Defaults: the voxel-face mesh of a wrapped 200^3 volume of 300 grains, 20 "
+               "steps.\n";
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (argc >= 2 && std::strcmp(argv[1], "--smooth") == 0 && argc == 9) {
+    return runSmoothing({argv[2], argv[3], argv[4]}, std::atoi(argv[5]),
+                        std::strcmp(argv[6], "1") == 0, argv[7], argv[8]);
+  }
+  if (argc >= 2 && std::strcmp(argv[1], "--generate") == 0 && argc == 7) {
+    return generateMesh(uint32_t(std::atoi(argv[2])), uint32_t(std::atoi(argv[3])),
+                        {argv[4], argv[5], argv[6]})
+               ? 0
+               : 2;
+  }
+  if (argc >= 2 && std::strcmp(argv[1], "--bare") == 0 && argc == 7) {
+    return runBarePass({argv[2], argv[3], argv[4]}, std::atoi(argv[5]), argv[6]);
+  }
+  if (argc < 2 || argv[1][0] == '-') {
+    printUsage();
+    return 1;
+  }
+  const std::string work = argv[1];
+  uint32_t size = 200, grains = 300;
+  int steps = 20;
+  MeshFiles files{work + "/nodes.txt", work + "/triangles.txt", work + "/edges.txt"};
+  bool given = false;
+  bool skipTripleLines = false;
+  for (int i = 2; i < argc; ++i) {
+    const std::string flag = argv[i];
+    if (flag == "--no-triple-lines") {
+      skipTripleLines = true;
+    } else if (flag == "--mesh" && i + 3 < argc) {
+      files = {argv[i + 1], argv[i + 2], argv[i + 3]};
+      given = true;
+      i += 3;
+    } else if (i + 1 < argc && (flag == "--size" || flag == "--grains" || flag == "--steps")) {
+      const long value = std::strtol(argv[++i], nullptr, 10);
+      if (value <= 0 || value > 100000) {
+        std::cout << "Bad value for " << flag << "\n";
+        return 1;
+      }
+      if (flag == "--size") {
+        size = uint32_t(value);
+      } else if (flag == "--grains") {
+        grains = uint32_t(value);
+      } else {
+        steps = int(value);
+      }
+    } else {
+      std::cout << "Unknown option '" << flag << "'\n";
+      printUsage();
+      return 1;
+    }
+  }
+  mkdir(work.c_str(), 0755);
+  // Everything big happens in children: a child started from a big process would report the
+  // parent's peak as its own.
+  const std::string self = "/proc/self/exe";
+  if (!given) {
+    const ChildRun generate =
+        runChild({self, "--generate", std::to_string(size), std::to_string(grains), files.nodes,
+                  files.triangles, files.edges});
+    if (generate.status != 0) {
+      std::cout << "Could not generate the mesh in " << work << "\n";
+      return 1;
+    }
+    std::printf("Voxel-face mesh of a wrapped %u^3 volume of %u grains in %.1f s\n", size, grains,
+                generate.seconds);
+  }
+
+  const std::string steps0 = work + "/smoothed0.txt", stepsS = work + "/smoothed.txt";
+  const ChildRun bare = runChild(
+      {self, "--bare", files.nodes, files.triangles, files.edges, "20", work + "/bare.report"},
+      work + "/bare.log");
+  // A voxel-face mesh has triple-line corners that meet a third triple-line edge, which the
+  // triple-line reading refuses; its triple lines are left unsmoothed.
+  const std::string tripleLines = given && !skipTripleLines ? "1" : "0";
+  const ChildRun none = runChild({self, "--smooth", files.nodes, files.triangles, files.edges, "0",
+                                  tripleLines, steps0, work + "/none.report"},
+                                 work + "/none.log");
+  const ChildRun run =
+      runChild({self, "--smooth", files.nodes, files.triangles, files.edges, std::to_string(steps),
+                tripleLines, stepsS, work + "/steps.report"},
+               work + "/steps.log");
+  if (bare.status != 0 || none.status != 0 || run.status != 0) {
+    std::cout << "A child run failed (bare " << bare.status << ", no steps " << none.status
+              << ", steps " << run.status << "); see the logs in " << work << "\n";
+    return 1;
+  }
+  double productSeconds = 0.0;
+  size_t blocks = 0;
+  std::ifstream(work + "/bare.report") >> productSeconds >> blocks;
+  const std::vector<int> iterations = readIterations(work + "/steps.report");
+
+  MFEMesh before, after;
+  if (!readMesh(files, before) || !readMesh({stepsS, files.triangles, files.edges}, after)) {
+    return 1;
+  }
+  const double nodes = double(before.nodeCount());
+  const double perStep = (run.seconds - none.seconds) / steps;
+  int fewest = iterations.empty() ? 0 : iterations[0], most = fewest;
+  double sum = 0.0;
+  for (int value : iterations) {
+    fewest = std::min(fewest, value);
+    most = std::max(most, value);
+    sum += value;
+  }
+  std::printf("Mesh: %zu nodes, %zu triangles, %zu system blocks (%.2f per node)\n",
+              before.nodeCount(), before.triangleCount(), blocks, double(blocks) / nodes);
+  std::printf("Run of %d steps %.2f s, without steps %.2f s: %.3f s per step\n", steps, run.seconds,
+              none.seconds, perStep);
+  std::printf("  goal 1.5 s per step at 500,000 nodes: %.3f s at this size\n",
+              1.5 * nodes / 500000.0);
+  std::printf("Solver iterations per step: mean %.1f, fewest %d, most %d\n",
+              iterations.empty() ? 0.0 : sum / double(iterations.size()), fewest, most);
+  std::printf("Reference, bare product over the same system: %.4f s; a step costs %.1f of them\n",
+              productSeconds, perStep / productSeconds);
+  std::printf(
+      "Peak memory: %.1f MiB with steps (%.0f bytes per node; goal 1200), "
+      "%.1f MiB without steps, %.1f MiB for the bare pass\n",
+      double(run.peakKilobytes) / 1024.0, double(run.peakKilobytes) * 1024.0 / nodes,
+      double(none.peakKilobytes) / 1024.0, double(bare.peakKilobytes) / 1024.0);
+  const double areaBefore = surfaceArea(before), areaAfter = surfaceArea(after);
+  std::printf("Total surface area: %.4f before, %.4f after %d steps (%.2f %%)\n", areaBefore,
+              areaAfter, steps, 100.0 * (areaAfter / areaBefore - 1.0));
+  return 0;
+}

@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "PellisarFixtures.h"
+#include "Plugins/Pellisar/Filters/MFESurfaceSmoothingFilter.h"
+#include "TestSupport.h"
+#include "VelmoraLib/Common/PipelineObserver.h"
+#include "VelmoraLib/DataContainers/DataContainer.h"
+
+namespace Velmora {
+namespace {
+
+using testsupport::fileExists;
+using testsupport::TemporaryDirectory;
+
+class RecordingObserver : public PipelineObserver {
+ public:
+  void receiveMessage(const PipelineMessage& message) override { messages.push_back(message); }
+  std::vector<PipelineMessage> messages;
+};
+
+class RecordingWriter : public FilterParametersWriter {
+ public:
+  int32_t writeFloatValue(std::string key, float value) override {
+    lines.push_back("float " + key + " " + std::to_string(value));
+    return 0;
+  }
+  int32_t writeIntegerValue(std::string key, int32_t value) override {
+    lines.push_back("int " + key + " " + std::to_string(value));
+    return 0;
+  }
+  int32_t writeTextValue(std::string key, std::string value) override {
+    lines.push_back("text " + key + " " + value);
+    return 0;
+  }
+  std::vector<std::string> lines;
+};
+
+TEST(MFESurfaceSmoothingFilter, IdentityDefaultsAndParameters) {
+  MFESurfaceSmoothingFilter::Pointer filter = MFESurfaceSmoothingFilter::make();
+  EXPECT_EQ(filter->classTag(), "MFESurfaceSmoothingFilter");
+  EXPECT_TRUE(filter->isKindOf("MFESurfaceSmoothingFilter"));
+  EXPECT_TRUE(filter->isKindOf("AbstractFilter"));
+  EXPECT_TRUE(filter->isKindOf("Observable"));
+  EXPECT_FALSE(filter->isKindOf("DataContainerReader"));
+  EXPECT_FALSE(filter->isKindOf(nullptr));
+  EXPECT_EQ(filter->filterGroup(), "Surface_Meshing");
+  EXPECT_EQ(filter->filterLabel(), "Moving Finite Element Smoothing");
+  EXPECT_EQ(filter->NodesFile(), "");
+  EXPECT_EQ(filter->IterationSteps(), 0);
+  EXPECT_TRUE(filter->NodeConstraints() && filter->ConstrainSurfaceNodes() &&
+              filter->ConstrainQuadPoints() && filter->SmoothTripleLines());
+
+  const struct {
+    const char* label;
+    const char* key;
+    int32_t widget;
+    const char* value;
+  } expected[] = {
+      {"Nodes File", "NodesFile", 3, "string"},
+      {"Edges File", "EdgesFile", 3, "string"},
+      {"Triangles File", "TrianglesFile", 3, "string"},
+      {"Output Nodes File", "OutputNodesFile", 5, "string"},
+      {"Iteration Steps", "IterationSteps", 1, "int"},
+      {"Apply Node Contraints", "NodeConstraints", 7, "bool"},
+      {"Constrain Surface Nodes", "ConstrainSurfaceNodes", 7, "bool"},
+      {"Constrain Quad Points", "ConstrainQuadPoints", 7, "bool"},
+      {"Smooth Triple Lines", "SmoothTripleLines", 7, "bool"},
+  };
+  const auto& parameters = filter->filterParameters();
+  ASSERT_EQ(parameters.size(), std::size(expected));
+  for (size_t i = 0; i < parameters.size(); ++i) {
+    EXPECT_EQ(parameters[i]->label(), expected[i].label);
+    EXPECT_EQ(parameters[i]->propertyKey(), expected[i].key);
+    EXPECT_EQ(parameters[i]->widgetKind(), expected[i].widget);
+    EXPECT_EQ(parameters[i]->valueKind(), expected[i].value);
+  }
+}
+
+TEST(MFESurfaceSmoothingFilter, WritesItsParametersWithTheSwitchUnderConstrainNodes) {
+  MFESurfaceSmoothingFilter::Pointer filter = MFESurfaceSmoothingFilter::make();
+  filter->setNodesFile("n.txt");
+  filter->setTrianglesFile("t.txt");
+  filter->setEdgesFile("e.txt");
+  filter->setOutputNodesFile("o.txt");
+  filter->setIterationSteps(25);
+  filter->setConstrainSurfaceNodes(false);
+  RecordingWriter writer;
+  filter->writeFilterParameters(&writer);
+  EXPECT_EQ(
+      writer.lines,
+      (std::vector<std::string>{
+          "text NodesFile n.txt", "text TrianglesFile t.txt", "text EdgesFile e.txt",
+          "text OutputNodesFile o.txt", "int IterationSteps 25", "int ConstrainNodes 1",
+          "int ConstrainSurfaceNodes 0", "int ConstrainQuadPoints 1", "int SmoothTripleLines 1"}));
+}
+
+TEST(MFESurfaceSmoothingFilter, PreflightReportsEveryEmptyPath) {
+  const struct {
+    bool nodes, triangles, edges, output;
+    std::vector<int32_t> codes;
+  } cases[] = {
+      {false, false, false, false, {-1101, -1102, -1103, -1104}},
+      {true, true, false, true, {-1103}},
+      {true, false, true, true, {-1102}},
+      {true, true, true, true, {}},
+  };
+  const char* texts[] = {"The Nodes file must be set before executing this filter.",
+                         "The Triangles file must be set before executing this filter.",
+                         "The Edges file must be set before executing this filter.",
+                         "The Output Nodes file must be set before executing this filter."};
+  for (const auto& c : cases) {
+    MFESurfaceSmoothingFilter::Pointer filter = MFESurfaceSmoothingFilter::make();
+    // The edges file is required even when triple lines are not smoothed.
+    filter->setSmoothTripleLines(false);
+    filter->setNodesFile(c.nodes ? "n" : "");
+    filter->setTrianglesFile(c.triangles ? "t" : "");
+    filter->setEdgesFile(c.edges ? "e" : "");
+    filter->setOutputNodesFile(c.output ? "o" : "");
+    RecordingObserver observer;
+    filter->attachObserver(&observer);
+    filter->Preflight();
+    const auto& messages = filter->pipelineMessages();
+    ASSERT_EQ(messages.size(), c.codes.size());
+    for (size_t i = 0; i < messages.size(); ++i) {
+      EXPECT_EQ(messages[i].code(), c.codes[i]);
+      EXPECT_EQ(messages[i].text(), texts[-1101 - c.codes[i]]);
+      EXPECT_EQ(messages[i].origin(), "Moving Finite Element Smoothing");
+      EXPECT_EQ(messages[i].kind(), PipelineMessage::InputError);
+      EXPECT_EQ(messages[i].progress(), -1);
+    }
+    EXPECT_EQ(filter->errorCondition(), c.codes.empty() ? 0 : c.codes.back());
+    EXPECT_TRUE(observer.messages.empty());
+  }
+}
+
+TEST(MFESurfaceSmoothingFilter, WithoutADataContainerNothingRuns) {
+  MFESurfaceSmoothingFilter::Pointer filter = MFESurfaceSmoothingFilter::make();
+  RecordingObserver observer;
+  filter->attachObserver(&observer);
+  filter->execute();
+  EXPECT_EQ(filter->errorCondition(), -1);
+  ASSERT_EQ(filter->pipelineMessages().size(), 1u);
+  const PipelineMessage& message = filter->pipelineMessages()[0];
+  EXPECT_EQ(message.text(), "DataContainer was NULL");
+  EXPECT_EQ(message.code(), -666);
+  EXPECT_EQ(message.kind(), PipelineMessage::InputError);
+  EXPECT_TRUE(observer.messages.empty());
+}
+
+// A filter set up on the three-grain fixture, run on the caller's thread.
+struct FilterRun {
+  TemporaryDirectory dir;
+  DataContainer::Pointer container = DataContainer::make();
+  MFESurfaceSmoothingFilter::Pointer filter = MFESurfaceSmoothingFilter::make();
+  RecordingObserver observer;
+
+  explicit FilterRun(int steps, int n = 6) {
+    const PellisarFixtures::MeshPaths paths = PellisarFixtures::writeMesh(
+        PellisarFixtures::threeGrainMesh(n, 1.0, 0.1, 40.0), dir.path());
+    filter->setNodesFile(paths.nodes);
+    filter->setTrianglesFile(paths.triangles);
+    filter->setEdgesFile(paths.edges);
+    filter->setOutputNodesFile(dir.file("smoothed.txt"));
+    filter->setIterationSteps(steps);
+    filter->setDataContainer(container.get());
+    filter->attachObserver(&observer);
+    filter->engine().setVerbose(false);
+  }
+  bool completeSent() const {
+    return !observer.messages.empty() && observer.messages.back().text() == "Complete" &&
+           observer.messages.back().kind() == PipelineMessage::Status;
+  }
+};
+
+TEST(MFESurfaceSmoothingFilter, ARunWritesTheNodesAndSaysComplete) {
+  FilterRun run(0);
+  run.filter->Preflight();
+  EXPECT_EQ(run.filter->errorCondition(), 0);
+  run.filter->execute();
+  EXPECT_EQ(run.filter->errorCondition(), 0);
+  EXPECT_TRUE(run.filter->pipelineMessages().empty());
+  EXPECT_EQ(run.observer.messages.size(), 1u);
+  EXPECT_TRUE(run.completeSent());
+  EXPECT_TRUE(fileExists(run.dir.file("smoothed.txt")));
+}
+
+TEST(MFESurfaceSmoothingFilter, AFailedRunAppendsItsReasonAndStillSaysComplete) {
+  FilterRun run(0);
+  run.filter->setEdgesFile(run.dir.file("absent.txt"));
+  run.filter->execute();
+  EXPECT_EQ(run.filter->errorCondition(), -1);
+  ASSERT_EQ(run.filter->pipelineMessages().size(), 1u);
+  const PipelineMessage& message = run.filter->pipelineMessages()[0];
+  EXPECT_EQ(message.text(),
+            "You have asked to Smooth Triple Lines but have not provided an Edges file.");
+  EXPECT_EQ(message.code(), -1);
+  EXPECT_EQ(message.kind(), PipelineMessage::InputError);
+  EXPECT_EQ(message.origin(), "Moving Finite Element Smoothing");
+  EXPECT_TRUE(run.completeSent());
+  EXPECT_FALSE(fileExists(run.dir.file("smoothed.txt")));
+}
+
+TEST(MFESurfaceSmoothingFilter, ACancelFromAnotherThreadStopsThatRunOnly) {
+  // Far more steps than the cancel needs: the run stops at the step after the request.
+  FilterRun run(1000000, 5);
+  std::atomic<bool> done{false};
+  std::thread canceller([&]() {
+    while (!done && !fileExists(run.dir.file("smoothed_10.inp"))) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    run.filter->requestCancel(true);
+  });
+  run.filter->execute();
+  done = true;
+  canceller.join();
+  EXPECT_EQ(run.filter->errorCondition(), -1);
+  ASSERT_EQ(run.filter->pipelineMessages().size(), 1u);
+  EXPECT_EQ(run.filter->pipelineMessages()[0].text(), "The smoothing was cancelled.");
+  EXPECT_EQ(run.filter->pipelineMessages()[0].kind(), PipelineMessage::Error);
+  EXPECT_TRUE(run.completeSent());
+  EXPECT_FALSE(fileExists(run.dir.file("smoothed.txt")));
+  EXPECT_TRUE(run.filter->cancelRequested());
+
+  // The next run of the same filter is not stopped by the old request.
+  run.filter->setIterationSteps(2);
+  run.filter->execute();
+  EXPECT_EQ(run.filter->errorCondition(), 0) << run.filter->pipelineMessages().back().text();
+  EXPECT_FALSE(run.filter->cancelRequested());
+  EXPECT_TRUE(fileExists(run.dir.file("smoothed.txt")));
+}
+
+}  // namespace
+}  // namespace Velmora
