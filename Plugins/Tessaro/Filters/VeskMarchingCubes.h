@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Plugins/Tessaro/Filters/SMTempFile.h"
 #include "VelmoraLib/Common/AbstractFilter.h"
 
 namespace Velmora {
@@ -53,6 +54,8 @@ class VeskMarchingCubes : public AbstractFilter {
   VeskMarchingCubes();
 
  private:
+  class Run;
+
   std::string m_GrainIdsArrayName;
   bool m_DeleteTempFiles = true;
   bool m_WriteSTLFile = true;
@@ -63,6 +66,10 @@ class VeskMarchingCubes : public AbstractFilter {
   bool m_WriteBinaryVTKFiles = false;
   bool m_WriteConformalMesh = true;
 
+  // The temporary files of the latest run; released (and so removed, with DeleteTempFiles) once
+  // the PolyData file is written, else kept until the next run or the filter's end.
+  SMTempFile::Pointer m_NodesTempFile;
+  SMTempFile::Pointer m_TrianglesTempFile;
   // Element storage of the grain-id cell array, borrowed from the container by checkInputs.
   int32_t* m_GrainIds = nullptr;
 };

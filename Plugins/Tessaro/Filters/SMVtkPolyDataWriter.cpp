@@ -1,0 +1,302 @@
+#include "Plugins/Tessaro/Filters/SMVtkPolyDataWriter.h"
+
+#include <sys/types.h>
+
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "Plugins/Tessaro/Filters/BufferedFileWriter.h"
+#include "Plugins/Tessaro/Filters/ByteOrder.h"
+#include "Plugins/Tessaro/Filters/SMTempFile.h"
+#include "VelmoraLib/Common/Constants.h"
+
+namespace Velmora {
+
+using meshing::bitsToFloat;
+using meshing::loadLittle32;
+
+namespace {
+
+// Reads a file of fixed-size records in large chunks.
+class RecordReader {
+ public:
+  explicit RecordReader(size_t recordSize) : m_RecordSize(recordSize) {}
+  ~RecordReader() { close(); }
+  RecordReader(const RecordReader&) = delete;
+  RecordReader& operator=(const RecordReader&) = delete;
+
+  bool open(const std::string& path) {
+    close();
+    m_File = std::fopen(path.c_str(), "rb");
+    m_Used = m_Filled = 0;
+    return m_File != nullptr;
+  }
+  void close() {
+    if (m_File != nullptr) {
+      std::fclose(m_File);
+      m_File = nullptr;
+    }
+  }
+  // Whole records in the file (a partial last record is ignored); -1 when the file cannot be
+  // measured or does not rewind to its start.
+  int64_t countRecords() {
+    if (fseeko(m_File, 0, SEEK_END) != 0) {
+      return -1;
+    }
+    const off_t size = ftello(m_File);
+    if (size < 0 || fseeko(m_File, 0, SEEK_SET) != 0 || ftello(m_File) != 0) {
+      return -1;
+    }
+    return int64_t(size) / int64_t(m_RecordSize);
+  }
+  // The next record, or null when the file ends before it.
+  const uint8_t* next() {
+    if (m_Used + m_RecordSize > m_Filled) {
+      const size_t left = m_Filled - m_Used;
+      if (m_Buffer.empty()) {
+        m_Buffer.resize(m_RecordSize * 32768);
+      }
+      std::memmove(m_Buffer.data(), m_Buffer.data() + m_Used, left);
+      m_Filled = left + std::fread(m_Buffer.data() + left, 1, m_Buffer.size() - left, m_File);
+      m_Used = 0;
+      if (m_Filled < m_RecordSize) {
+        return nullptr;
+      }
+    }
+    const uint8_t* record = m_Buffer.data() + m_Used;
+    m_Used += m_RecordSize;
+    return record;
+  }
+
+ private:
+  size_t m_RecordSize;
+  std::FILE* m_File = nullptr;
+  std::vector<uint8_t> m_Buffer;
+  size_t m_Used = 0;
+  size_t m_Filled = 0;
+};
+
+int32_t word(const uint8_t* record, int index) { return int32_t(loadLittle32(record + 4 * index)); }
+
+}  // namespace
+
+// One execute: the open files and the failure report they share.
+class SMVtkPolyDataWriter::Run {
+ public:
+  explicit Run(SMVtkPolyDataWriter& writer)
+      : w(writer),
+        nodes(SMTempFile::NodeRecordSize),
+        triangles(SMTempFile::TriangleRecordSize),
+        binary(writer.m_WriteBinaryFile) {}
+
+  // Error condition -1 and one message, kept and broadcast.
+  void fail(const std::string& text) {
+    w.setErrorCondition(-1);
+    PipelineMessage message(w.filterLabel(), text, -1, PipelineMessage::InputError, -1);
+    w.appendPipelineMessage(message);
+    w.broadcastMessage(message);
+  }
+
+  void putValue(int32_t value) {
+    if (binary) {
+      out.putBig32(uint32_t(value));
+    } else {
+      out.putInteger(value);
+      out.put("\n");
+    }
+  }
+
+  // Writes one value per record (twice per triangle when the cell is doubled) from record words
+  // `first` and `second`; false after a short read.
+  bool putRecordWords(RecordReader& reader, int64_t count, int first, int second) {
+    for (int64_t i = 0; i < count; ++i) {
+      const uint8_t* record = reader.next();
+      if (record == nullptr) {
+        return false;
+      }
+      putValue(word(record, first));
+      if (second >= 0) {
+        putValue(word(record, second));
+      }
+    }
+    return true;
+  }
+
+  SMVtkPolyDataWriter& w;
+  RecordReader nodes;
+  RecordReader triangles;
+  meshing::BufferedFileWriter out;
+  bool binary;
+};
+
+SMVtkPolyDataWriter::SMVtkPolyDataWriter() { declareFilterParameters(); }
+
+SMVtkPolyDataWriter::~SMVtkPolyDataWriter() = default;
+
+SMVtkPolyDataWriter::Pointer SMVtkPolyDataWriter::make() {
+  return Pointer(new SMVtkPolyDataWriter());
+}
+
+bool SMVtkPolyDataWriter::matchesClassTag(const char* name) {
+  return name != nullptr && std::strcmp(name, "SMVtkPolyDataWriter") == 0;
+}
+
+std::string SMVtkPolyDataWriter::classTag() const { return "SMVtkPolyDataWriter"; }
+
+bool SMVtkPolyDataWriter::isKindOf(const char* name) const { return matchesClassTag(name); }
+
+std::string SMVtkPolyDataWriter::filterGroup() const { return FilterGroupNames::Surface_Meshing; }
+
+std::string SMVtkPolyDataWriter::filterLabel() const { return "Write VTK PolyData File"; }
+
+void SMVtkPolyDataWriter::declareFilterParameters() {
+  using P = FilterParameter;
+  setFilterParameterList({
+      P::make("Nodes File", "NodesFile", P::InputFile, "string"),
+      P::make("Triangles File", "TrianglesFile", P::InputFile, "string"),
+      P::make("Output Vtk File", "OutputVtkFile", P::OutputFile, "string"),
+      P::make("Write Binary Vtk File", "WriteBinaryFile", P::CheckBox, "bool"),
+      P::make("Write Conformal Mesh", "WriteConformalMesh", P::CheckBox, "bool"),
+  });
+}
+
+void SMVtkPolyDataWriter::writeFilterParameters(FilterParametersWriter* writer) {
+  if (writer == nullptr) {
+    return;
+  }
+  writer->writeTextValue("NodesFile", m_NodesFile);
+  writer->writeTextValue("TrianglesFile", m_TrianglesFile);
+  writer->writeTextValue("OutputVtkFile", m_OutputVtkFile);
+  writer->writeIntegerValue("WriteBinaryFile", m_WriteBinaryFile ? 1 : 0);
+  writer->writeIntegerValue("WriteConformalMesh", m_WriteConformalMesh ? 1 : 0);
+}
+
+void SMVtkPolyDataWriter::Preflight() {}
+
+void SMVtkPolyDataWriter::execute() {
+  setErrorCondition(0);
+  Run run(*this);
+  const std::string tag = classTag();
+  const std::string nodesError = tag + ": Error reading nodes file '" + m_NodesFile + "'";
+  const std::string trianglesError =
+      tag + ": Error reading Triangles file '" + m_TrianglesFile + "'";
+
+  if (!run.nodes.open(m_NodesFile)) {
+    return run.fail("Error opening nodes file '" + m_NodesFile + "'");
+  }
+  const int64_t nodeCount = run.nodes.countRecords();
+  if (nodeCount < 0) {
+    return run.fail(tag + ": Error Could not rewind to beginning of file after nodes count.'" +
+                    m_NodesFile + "'");
+  }
+  notifyStatus("Calc Node Count from Nodes.bin File: " + std::to_string(nodeCount));
+  if (!run.triangles.open(m_TrianglesFile)) {
+    return run.fail(tag + ": Error opening Triangles file '" + m_TrianglesFile + "'");
+  }
+  const int64_t triangleCount = run.triangles.countRecords();
+  if (triangleCount < 0) {
+    return run.fail(tag + ": Error Could not rewind to beginning of file after triangles count.'" +
+                    m_TrianglesFile + "'");
+  }
+  notifyStatus("Calc Triangle Count from Triangles.bin File: " + std::to_string(triangleCount));
+
+  const int64_t cells = m_WriteConformalMesh ? triangleCount : 2 * triangleCount;
+  // The counts are written as 32-bit numbers ("POLYGONS %d %d" holds 4 values per cell).
+  constexpr int64_t kLargest = std::numeric_limits<int32_t>::max();
+  if (nodeCount > kLargest || cells > kLargest / 4) {
+    return run.fail(tag + ": Error the mesh is too large for a VTK PolyData file '" +
+                    m_OutputVtkFile + "'");
+  }
+  if (!run.out.open(m_OutputVtkFile, "wb")) {
+    return run.fail(tag + ": Error creating Triangles VTK Visualization '" + m_OutputVtkFile + "'");
+  }
+  meshing::BufferedFileWriter& out = run.out;
+  out.put("# vtk DataFile Version 2.0\nData set from Velmora Surface Meshing Module\n");
+  out.put(m_WriteBinaryFile ? "BINARY\n" : "ASCII\n");
+  out.put("DATASET POLYDATA\nPOINTS ");
+  out.putInteger(nodeCount);
+  out.put(" float\n");
+  for (int64_t i = 0; i < nodeCount; ++i) {
+    const uint8_t* record = run.nodes.next();
+    if (record == nullptr) {
+      return run.fail(nodesError);
+    }
+    for (int c = 0; c < 3; ++c) {
+      const uint32_t bits = loadLittle32(record + 8 + 4 * c);
+      if (m_WriteBinaryFile) {
+        out.putBig32(bits);
+      } else {
+        out.putFixed(bitsToFloat(bits));
+        out.put(c < 2 ? " " : "\n");
+      }
+    }
+  }
+  run.nodes.close();
+
+  out.put("POLYGONS ");
+  out.putInteger(cells);
+  out.put(" ");
+  out.putInteger(4 * cells);
+  out.put("\n");
+  for (int64_t i = 0; i < triangleCount; ++i) {
+    const uint8_t* record = run.triangles.next();
+    if (record == nullptr) {
+      return run.fail(trianglesError);
+    }
+    const int32_t forward[4] = {3, word(record, 1), word(record, 2), word(record, 3)};
+    const int32_t backward[4] = {3, forward[3], forward[2], forward[1]};
+    for (int copy = 0; copy < (m_WriteConformalMesh ? 1 : 2); ++copy) {
+      const int32_t* cell = copy == 0 ? forward : backward;
+      for (int k = 0; k < 4; ++k) {
+        if (m_WriteBinaryFile) {
+          out.putBig32(uint32_t(cell[k]));
+        } else {
+          out.putInteger(cell[k]);
+          out.put(k < 3 ? " " : "\n");
+        }
+      }
+    }
+  }
+  run.triangles.close();
+
+  const int second = m_WriteConformalMesh ? -1 : 5;
+  if (!run.triangles.open(m_TrianglesFile)) {
+    return run.fail(tag + ": Error opening Triangles file '" + m_TrianglesFile + "'");
+  }
+  out.put("\nCELL_DATA ");
+  out.putInteger(cells);
+  out.put("\nSCALARS GrainID int 1\nLOOKUP_TABLE default\n");
+  if (!run.putRecordWords(run.triangles, triangleCount, 4, second)) {
+    return run.fail(trianglesError);
+  }
+  if (m_WriteBinaryFile) {
+    if (!run.triangles.open(m_TrianglesFile)) {
+      return run.fail(tag + ": Error opening Triangles file '" + m_TrianglesFile + "'");
+    }
+    out.put("\nSCALARS TriangleID int 1\nLOOKUP_TABLE default\n");
+    if (!run.putRecordWords(run.triangles, triangleCount, 0, m_WriteConformalMesh ? -1 : 0)) {
+      return run.fail(trianglesError);
+    }
+  }
+  run.triangles.close();
+
+  if (!run.nodes.open(m_NodesFile)) {
+    return run.fail("Error opening nodes file '" + m_NodesFile + "'");
+  }
+  out.put("\nPOINT_DATA ");
+  out.putInteger(nodeCount);
+  out.put("\nSCALARS Node_Type int 1\nLOOKUP_TABLE default\n");
+  if (!run.putRecordWords(run.nodes, nodeCount, 1, -1)) {
+    return run.fail(nodesError);
+  }
+  run.nodes.close();
+  out.put("\n");
+  if (!out.close()) {
+    return run.fail(tag + ": Error writing Triangles VTK Visualization '" + m_OutputVtkFile + "'");
+  }
+  setErrorCondition(0);
+  notifyStatus("Vtk PolyData File Writing Complete");
+}
+
+}  // namespace Velmora

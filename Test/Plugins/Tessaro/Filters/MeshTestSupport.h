@@ -1,0 +1,115 @@
+#pragma once
+
+// Builders of small volumes and plain readers of the slice mesher's outputs, for the tests.
+#include <cstdint>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "VelmoraLib/Common/Constants.h"
+#include "VelmoraLib/DataArrays/DataArray.hpp"
+#include "VelmoraLib/DataContainers/DataContainer.h"
+
+namespace meshtest {
+
+inline Velmora::DataContainer::Pointer makeVolume(uint32_t x, uint32_t y, uint32_t z,
+                                                  const std::vector<int32_t>& ids,
+                                                  float spacing = 1.0f) {
+  Velmora::DataContainer::Pointer container = Velmora::DataContainer::make();
+  container->setDimensions(x, y, z);
+  container->setResolution(spacing, spacing, spacing);
+  auto array = Velmora::DataArray<int32_t>::make(ids.size(), Velmora::CellData::GrainIds);
+  if (!ids.empty()) {
+    std::memcpy(array->rawPointerAt(0), ids.data(), ids.size() * sizeof(int32_t));
+  }
+  container->addCellData(Velmora::CellData::GrainIds, array);
+  return container;
+}
+
+inline uint32_t little32(const std::string& bytes, size_t offset) {
+  const auto* b = reinterpret_cast<const uint8_t*>(bytes.data() + offset);
+  return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+}
+
+inline uint32_t big32(const std::string& bytes, size_t offset) {
+  const auto* b = reinterpret_cast<const uint8_t*>(bytes.data() + offset);
+  return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | uint32_t(b[3]);
+}
+
+inline float asFloat(uint32_t bits) {
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+struct TempNode {
+  int32_t id, kind;
+  float x, y, z;
+};
+struct TempTriangle {
+  int32_t id, node[3], grain[2];
+};
+
+inline std::vector<TempNode> readTempNodes(const std::string& path) {
+  const std::string bytes = testsupport::readFile(path);
+  std::vector<TempNode> nodes;
+  for (size_t at = 0; at + 20 <= bytes.size(); at += 20) {
+    nodes.push_back({int32_t(little32(bytes, at)), int32_t(little32(bytes, at + 4)),
+                     asFloat(little32(bytes, at + 8)), asFloat(little32(bytes, at + 12)),
+                     asFloat(little32(bytes, at + 16))});
+  }
+  return nodes;
+}
+
+inline std::vector<TempTriangle> readTempTriangles(const std::string& path) {
+  const std::string bytes = testsupport::readFile(path);
+  std::vector<TempTriangle> triangles;
+  for (size_t at = 0; at + 24 <= bytes.size(); at += 24) {
+    TempTriangle t;
+    t.id = int32_t(little32(bytes, at));
+    for (int k = 0; k < 3; ++k) {
+      t.node[k] = int32_t(little32(bytes, at + 4 + 4 * k));
+    }
+    t.grain[0] = int32_t(little32(bytes, at + 16));
+    t.grain[1] = int32_t(little32(bytes, at + 20));
+    triangles.push_back(t);
+  }
+  return triangles;
+}
+
+struct StlFacet {
+  float normal[3];
+  float vertex[3][3];
+};
+struct StlFile {
+  std::string header;  // the 80 header bytes
+  uint32_t count = 0;  // bytes 80-83
+  std::vector<StlFacet> facets;
+  size_t size = 0;
+};
+
+inline StlFile readStl(const std::string& path) {
+  const std::string bytes = testsupport::readFile(path);
+  StlFile stl;
+  stl.size = bytes.size();
+  if (bytes.size() < 84) {
+    return stl;
+  }
+  stl.header = bytes.substr(0, 80);
+  stl.count = little32(bytes, 80);
+  for (size_t at = 84; at + 50 <= bytes.size(); at += 50) {
+    StlFacet f;
+    for (int k = 0; k < 3; ++k) {
+      f.normal[k] = asFloat(little32(bytes, at + 4 * k));
+      for (int v = 0; v < 3; ++v) {
+        f.vertex[v][k] = asFloat(little32(bytes, at + 12 + 12 * v + 4 * k));
+      }
+    }
+    stl.facets.push_back(f);
+  }
+  return stl;
+}
+
+}  // namespace meshtest
