@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "MeshTestSupport.h"
 #include "Plugins/Tessaro/Filters/VeskMarchingCubes.h"
 #include "RecordingObserver.h"
+#include "SyntheticPolycrystal.h"
 #include "TestSupport.h"
 
 using Velmora::DataContainer;
@@ -18,24 +21,30 @@ namespace {
 struct MeshRun {
   VeskMarchingCubes::Pointer filter = VeskMarchingCubes::make();
   testsupport::RecordingObserver observer;
+
+  MeshRun(DataContainer& container, const testsupport::TemporaryDirectory& dir, bool stl) {
+    filter->setDataContainer(&container);
+    filter->attachObserver(&observer);
+    filter->setVtkOutputFile(dir.file("mesh.vtk"));
+    filter->setWriteSTLFile(stl);
+    filter->setStlOutputDirectory(dir.path());
+    filter->setStlFilePrefix("g_");
+    filter->setDeleteTempFiles(false);
+  }
+  std::vector<std::string> errors() const {
+    std::vector<std::string> texts;
+    for (const PipelineMessage& m : observer.messagesOfKind(PipelineMessage::Error)) {
+      texts.push_back(m.text());
+    }
+    return texts;
+  }
 };
 
-void configure(MeshRun& run, DataContainer& container, const testsupport::TemporaryDirectory& dir,
-               bool stl) {
-  run.filter->setDataContainer(&container);
-  run.filter->attachObserver(&run.observer);
-  run.filter->setVtkOutputFile(dir.file("mesh.vtk"));
-  run.filter->setWriteSTLFile(stl);
-  run.filter->setStlOutputDirectory(dir.path());
-  run.filter->setStlFilePrefix("g_");
-  run.filter->setDeleteTempFiles(false);
-}
-
-TEST(VeskMarchingCubesRun, OneVoxel) {
+// 8 triangles on 6 nodes of kind 2, ids 0-5: the midpoints around the voxel centre (1, 1, 1).
+TEST(VeskMarchingCubesRun, OneVoxelGivesTheOctahedron) {
   testsupport::TemporaryDirectory dir;
   DataContainer::Pointer volume = meshtest::makeVolume(1, 1, 1, {5});
-  MeshRun run;
-  configure(run, *volume, dir, true);
+  MeshRun run(*volume, dir, true);
   run.filter->execute();
   ASSERT_EQ(run.filter->errorCondition(), 0);
   const auto nodes = meshtest::readTempNodes(dir.file("g_nodes.bin"));
@@ -49,24 +58,204 @@ TEST(VeskMarchingCubesRun, OneVoxel) {
   const std::set<std::vector<float>> expected = {{0.5f, 1, 1}, {1.5f, 1, 1}, {1, 0.5f, 1},
                                                  {1, 1.5f, 1}, {1, 1, 0.5f}, {1, 1, 1.5f}};
   EXPECT_EQ(positions, expected);
-  EXPECT_EQ(meshtest::readTempTriangles(dir.file("g_triangles.bin")).size(), 8u);
-  for (const char* grain : {"5", "-3"}) {
-    const meshtest::StlFile stl = meshtest::readStl(dir.file(std::string("g_STL_Files/g_") + grain + ".stl"));
-    EXPECT_EQ(stl.size, 484u) << grain;
+  const auto triangles = meshtest::readTempTriangles(dir.file("g_triangles.bin"));
+  ASSERT_EQ(triangles.size(), 8u);
+  for (size_t t = 0; t < triangles.size(); ++t) {
+    EXPECT_EQ(triangles[t].id, int32_t(t));
+    const std::set<int32_t> grains = {triangles[t].grain[0], triangles[t].grain[1]};
+    EXPECT_EQ(grains, (std::set<int32_t>{5, -3}));
+  }
+  // Both files hold the 8 facets, turned towards their own grain: inwards for 5, outwards
+  // (towards the padding) for -3.
+  for (int32_t grain : {5, -3}) {
+    const meshtest::StlFile stl =
+        meshtest::readStl(dir.file("g_STL_Files/g_" + std::to_string(grain) + ".stl"));
+    EXPECT_EQ(stl.size, 484u);
     EXPECT_EQ(stl.count, 8u);
+    EXPECT_EQ(stl.header.substr(0, 36), "Velmora Surface Mesh for Grain ID " +
+                                            std::to_string(grain) +
+                                            std::string(grain < 0 ? 0 : 1, '\0'));
+    for (const meshtest::StlFacet& f : stl.facets) {
+      float outward = 0.0f;
+      for (int c = 0; c < 3; ++c) {
+        const float centroid = (f.vertex[0][c] + f.vertex[1][c] + f.vertex[2][c]) / 3.0f;
+        outward += f.normal[c] * (centroid - 1.0f);
+      }
+      EXPECT_TRUE(grain == 5 ? outward < 0.0f : outward > 0.0f);
+    }
   }
   const std::string vtk = testsupport::readFile(dir.file("mesh.vtk"));
-  EXPECT_NE(vtk.find("POLYGONS 8 32\n"), std::string::npos) << vtk;
-  for (auto& m : run.observer.messages()) std::cout << m.kind() << " " << m.progress() << " " << m.text() << "\n";
-  std::cout << vtk;
+  EXPECT_NE(vtk.find("\nPOINTS 6 float\n"), std::string::npos);
+  EXPECT_NE(vtk.find("\nPOLYGONS 8 32\n"), std::string::npos);
+  EXPECT_NE(vtk.find("\nCELL_DATA 8\n"), std::string::npos);
+  EXPECT_NE(vtk.find("\nPOINT_DATA 6\nSCALARS Node_Type int 1\nLOOKUP_TABLE default\n"
+                     "2\n2\n2\n2\n2\n2\n\n"),
+            std::string::npos);
 }
 
-}  // namespace
+TEST(VeskMarchingCubesRun, ProgressAndStatusTexts) {
+  testsupport::TemporaryDirectory dir;
+  DataContainer::Pointer volume = meshtest::makeVolume(2, 1, 3, {1, 2, 2, 2, 1, 1});
+  MeshRun run(*volume, dir, false);
+  run.filter->execute();
+  ASSERT_EQ(run.filter->errorCondition(), 0);
+  std::vector<std::string> seen;
+  for (const PipelineMessage& m : run.observer.messages()) {
+    EXPECT_EQ(m.origin(), "VeskMarchingCubes");
+    seen.push_back(m.kind() == PipelineMessage::Progress
+                       ? "progress " + std::to_string(m.progress())
+                       : m.text());
+  }
+  const std::vector<std::string> expected = {"progress 0",
+                                             " Layers 0 and 1 of 3",
+                                             "progress 30",
+                                             " Layers 1 and 2 of 3",
+                                             "progress 60",
+                                             " Layers 2 and 3 of 3",
+                                             "progress 90",
+                                             "Marching Cubes Between Layers 2 and 3 of 3",
+                                             "Surface Meshing Complete"};
+  EXPECT_EQ(seen, expected);
+}
 
-#include "SyntheticPolycrystal.h"
+// A cancel ends the run at the next layer step: no closing step, no PolyData file, no
+// completion. The next run starts without the old request.
+TEST(VeskMarchingCubesRun, CancelEndsTheRunAtOnce) {
+  testsupport::TemporaryDirectory dir;
+  DataContainer::Pointer volume = meshtest::makeVolume(2, 2, 3, std::vector<int32_t>(12, 4));
+  MeshRun run(*volume, dir, true);
+  run.observer.cancelAtMessage(run.filter.get(), 2, PipelineMessage::Status);
+  run.filter->execute();
+  EXPECT_EQ(run.filter->errorCondition(), -1);
+  EXPECT_EQ(run.errors(), std::vector<std::string>{"Cancelling filter"});
+  for (const std::string& text : run.observer.texts()) {
+    EXPECT_EQ(text.find("Marching Cubes Between"), std::string::npos);
+    EXPECT_NE(text, "Surface Meshing Complete");
+  }
+  EXPECT_FALSE(testsupport::fileExists(dir.file("mesh.vtk")));
+  // The STL files written so far carry the count of their facets.
+  for (int32_t grain : {4, -3}) {
+    const meshtest::StlFile stl =
+        meshtest::readStl(dir.file("g_STL_Files/g_" + std::to_string(grain) + ".stl"));
+    EXPECT_EQ(stl.count, stl.facets.size());
+    EXPECT_GT(stl.count, 0u);
+  }
+  run.observer.cancelAtMessage(nullptr, 0);
+  run.observer.clear();
+  run.filter->execute();
+  EXPECT_EQ(run.filter->errorCondition(), 0);
+  EXPECT_TRUE(testsupport::fileExists(dir.file("mesh.vtk")));
+}
 
-namespace {
+// The temporary files are truncated by each run's first append, and deleted after a complete
+// run when asked to.
+TEST(VeskMarchingCubesRun, TemporaryFilesBelongToOneRun) {
+  testsupport::TemporaryDirectory dir;
+  DataContainer::Pointer big = meshtest::makeVolume(3, 3, 3, std::vector<int32_t>(27, 2));
+  DataContainer::Pointer small = meshtest::makeVolume(1, 1, 1, {2});
+  MeshRun run(*big, dir, false);
+  run.filter->execute();
+  ASSERT_EQ(run.filter->errorCondition(), 0);
+  EXPECT_GT(meshtest::readTempNodes(dir.file("g_nodes.bin")).size(), 6u);
+  run.filter->setDataContainer(small.get());
+  run.filter->execute();
+  ASSERT_EQ(run.filter->errorCondition(), 0);
+  EXPECT_EQ(meshtest::readTempNodes(dir.file("g_nodes.bin")).size(), 6u);
+  EXPECT_EQ(meshtest::readTempTriangles(dir.file("g_triangles.bin")).size(), 8u);
+  EXPECT_NE(testsupport::readFile(dir.file("mesh.vtk")).find("POLYGONS 8 32"), std::string::npos);
 
+  run.filter->setDeleteTempFiles(true);
+  run.filter->execute();
+  ASSERT_EQ(run.filter->errorCondition(), 0);
+  EXPECT_FALSE(testsupport::fileExists(dir.file("g_nodes.bin")));
+  EXPECT_FALSE(testsupport::fileExists(dir.file("g_triangles.bin")));
+  EXPECT_TRUE(testsupport::fileExists(dir.file("mesh.vtk")));
+}
+
+// Without an STL folder the temporary files go beside the VTK file, whose folder is made.
+TEST(VeskMarchingCubesRun, TemporaryFilesBesideTheVtkFileWithoutStlFolder) {
+  testsupport::TemporaryDirectory dir;
+  DataContainer::Pointer volume = meshtest::makeVolume(1, 1, 1, {3});
+  MeshRun run(*volume, dir, false);
+  run.filter->setStlOutputDirectory("");
+  run.filter->setStlFilePrefix("");
+  run.filter->setVtkOutputFile(dir.file("new/folder/mesh.vtk"));
+  run.filter->execute();
+  ASSERT_EQ(run.filter->errorCondition(), 0) << testing::PrintToString(run.errors());
+  EXPECT_TRUE(testsupport::fileExists(dir.file("new/folder/mesh.vtk")));
+  EXPECT_EQ(meshtest::readTempNodes(dir.file("new/folder/nodes.bin")).size(), 6u);
+  EXPECT_TRUE(testsupport::fileExists(dir.file("new/folder/triangles.bin")));
+}
+
+// Failures while writing end with a negative condition and an error the host receives, never
+// with the completion status.
+struct FailureCase {
+  const char* name;
+  bool stl;
+  const char* vtkFile;  // relative to the test folder; "/dev/full" as it stands
+  const char* blocker;  // a plain file put where the STL folder would go
+  const char* error;    // start of the expected error text
+};
+
+class VeskMarchingCubesFailureTest : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(VeskMarchingCubesFailureTest, ReportedToTheHost) {
+  const FailureCase& c = GetParam();
+  if (std::string(c.vtkFile) == "/dev/full" && !testsupport::fileExists("/dev/full")) {
+    GTEST_SKIP() << "no /dev/full";
+  }
+  testsupport::TemporaryDirectory dir;
+  DataContainer::Pointer volume = meshtest::makeVolume(1, 1, 1, {3});
+  MeshRun run(*volume, dir, c.stl);
+  run.filter->setVtkOutputFile(c.vtkFile[0] == '/' ? c.vtkFile : dir.file(c.vtkFile));
+  if (c.blocker != nullptr) {
+    testsupport::writeFile(dir.file(c.blocker), "not a folder");
+  }
+  run.filter->execute();
+  EXPECT_LT(run.filter->errorCondition(), 0);
+  const std::vector<std::string> errors = run.errors();
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors.back().rfind(c.error, 0), 0u) << errors.back();
+  for (const std::string& text : run.observer.texts()) {
+    EXPECT_NE(text, "Surface Meshing Complete");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VeskMarchingCubesFailureTest,
+    testing::Values(FailureCase{"VtkFolderMissing", false, "missing/mesh.vtk", nullptr,
+                                "SMVtkPolyDataWriter: Error creating Triangles VTK Visualization"},
+                    FailureCase{"VtkFileFull", false, "/dev/full", nullptr,
+                                "SMVtkPolyDataWriter: Error writing Triangles VTK Visualization"},
+                    FailureCase{"StlFileCannotBeMade", true, "mesh.vtk", "g_STL_Files",
+                                "Error writing STL file"}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// The nodes on faces between grains 0 and negative ids are numbered with kind -1; a square
+// centre among such grains keeps its kind 3 although no triangle uses it.
+TEST(VeskMarchingCubesRun, NodesBetweenNonPositiveGrains) {
+  testsupport::TemporaryDirectory dir;
+  // One layer: 0 and -1 beside each other, grain 7 in the second row.
+  DataContainer::Pointer volume = meshtest::makeVolume(2, 2, 1, {0, -1, 7, 7});
+  MeshRun run(*volume, dir, false);
+  run.filter->execute();
+  ASSERT_EQ(run.filter->errorCondition(), 0);
+  std::multiset<int32_t> kinds;
+  for (const meshtest::TempNode& n : meshtest::readTempNodes(dir.file("g_nodes.bin"))) {
+    kinds.insert(n.kind);
+  }
+  EXPECT_GT(kinds.count(-1), 0u);
+  EXPECT_GT(kinds.count(2), 0u);
+  EXPECT_GT(kinds.count(3), 0u);
+  for (const meshtest::TempTriangle& t : meshtest::readTempTriangles(dir.file("g_triangles.bin"))) {
+    EXPECT_TRUE(t.grain[0] == 7 || t.grain[1] == 7);
+  }
+}
+
+// VTK's own legacy reader on all four modes of a Voronoi volume's file (with and without a
+// wrapper of -1): the kind-2 nodes are exactly the vertices of VTK's discrete marching cubes on
+// the volume padded with -3, and in the non-conformal file every grain's surface is closed,
+// consistently wound (facing into the grain) and encloses about its voxel volume.
 const char* const kSystemPython = "/usr/bin/python3";
 
 bool vtkAvailable() {
@@ -74,27 +263,57 @@ bool vtkAvailable() {
          testsupport::runProgram(kSystemPython, {"-c", "import vtk"}).exitStatus == 0;
 }
 
-TEST(VeskMarchingCubesRun, VoronoiWithVtk) {
-  if (!vtkAvailable()) GTEST_SKIP();
+TEST(VeskMarchingCubesRun, VoronoiVolumeThroughVtksReader) {
+  if (!vtkAvailable()) {
+    GTEST_SKIP() << "VTK's Python module is not installed";
+  }
   for (bool wrapper : {false, true}) {
+    SCOPED_TRACE(wrapper ? "wrapper" : "no wrapper");
     Velmora::SyntheticPolycrystalOptions options;
-    options.size = 16;
-    options.grains = 25;
+    options.size = 20;
+    options.grains = 16;
     options.wrapper = wrapper;
     options.spacing = 0.5f;
     DataContainer::Pointer volume = Velmora::SyntheticPolycrystal::build(options);
+    ASSERT_TRUE(volume);
     testsupport::TemporaryDirectory dir;
-    auto ids = volume->getCellData("GrainIds");
-    testsupport::writeFile(dir.file("ids.raw"), std::string((const char*)ids->rawPointerAt(0), ids->elementCount() * 4));
+    const Velmora::IDataArray::Pointer ids = volume->getCellData("GrainIds");
+    testsupport::writeFile(dir.file("ids.raw"),
+                           std::string(static_cast<const char*>(ids->rawPointerAt(0)),
+                                       ids->elementCount() * sizeof(int32_t)));
+    std::string reference;
     for (int mode = 0; mode < 4; ++mode) {
-      MeshRun run;
-      configure(run, *volume, dir, mode == 0);
-      run.filter->setWriteBinaryVTKFiles(mode & 1);
-      run.filter->setWriteConformalMesh(mode & 2);
+      const bool binary = mode & 1;
+      const bool conformal = mode & 2;
+      SCOPED_TRACE(mode);
+      MeshRun run(*volume, dir, !binary && !conformal);
+      run.filter->setWriteBinaryVTKFiles(binary);
+      run.filter->setWriteConformalMesh(conformal);
       run.filter->execute();
       ASSERT_EQ(run.filter->errorCondition(), 0);
-      auto r = testsupport::runProgram(kSystemPython, {std::string(TESSARO_TEST_DATA_DIR) + "/check_polydata.py", dir.file("mesh.vtk"), dir.file("ids.raw"), "16", "16", "16", "0.5"});
-      std::cout << wrapper << mode << " " << r.output;
+      const testsupport::ProgramResult check = testsupport::runProgram(
+          kSystemPython, {std::string(TESSARO_TEST_DATA_DIR) + "/check_polydata.py",
+                          dir.file("mesh.vtk"), dir.file("ids.raw"), "20", "20", "20", "0.5"});
+      ASSERT_EQ(check.exitStatus, 0) << check.output;
+      std::istringstream lines(check.output);
+      std::string counts, arrays, vertices, grains;
+      std::getline(lines, counts);
+      std::getline(lines, arrays);
+      std::getline(lines, vertices);
+      std::getline(lines, grains);
+      EXPECT_EQ(arrays, std::string("arrays True True ") + (binary ? "True" : "False"));
+      EXPECT_NE(vertices.find(" same True off_midpoint 0"), std::string::npos) << vertices;
+      if (!conformal) {
+        EXPECT_NE(grains.find(" open [] inconsistent [] outward [] "), std::string::npos) << grains;
+        const double error = std::stod(grains.substr(grains.rfind(' ') + 1));
+        EXPECT_LT(error, 0.12) << grains;
+      }
+      // The four modes hold the same mesh.
+      const std::string points = counts.substr(0, counts.find(" cells"));
+      if (mode == 0) {
+        reference = points;
+      }
+      EXPECT_EQ(points, reference);
     }
   }
 }
