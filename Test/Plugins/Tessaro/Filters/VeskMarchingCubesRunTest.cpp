@@ -252,6 +252,64 @@ TEST(VeskMarchingCubesRun, NodesBetweenNonPositiveGrains) {
   }
 }
 
+// A triangle's left grain is the voxel its normal points to, seen at its edge-midpoint vertices
+// against the two voxels of each edge; a wrapper grain of -1 is a label like any other. Where a
+// triangle's vertices disagree (a twisted patch between two grains), the last vertex decides,
+// so only triangles whose vertices agree are compared.
+TEST(VeskMarchingCubesRun, LabelsFollowTheNormals) {
+  const uint32_t x = 3, y = 2, z = 2;
+  const std::vector<int32_t> ids = {-1, 4, 4, -1, 6, 4, -1, -1, 6, 0, 6, 4};
+  testsupport::TemporaryDirectory dir;
+  DataContainer::Pointer volume = meshtest::makeVolume(x, y, z, ids);
+  MeshRun run(*volume, dir, false);
+  run.filter->execute();
+  ASSERT_EQ(run.filter->errorCondition(), 0);
+  const auto nodes = meshtest::readTempNodes(dir.file("g_nodes.bin"));
+  const auto triangles = meshtest::readTempTriangles(dir.file("g_triangles.bin"));
+  ASSERT_FALSE(triangles.empty());
+  // Grain id at padded lattice point (i, j, k); the volume sits at 1..x, 1..y, 1..z.
+  auto grainAt = [&](int i, int j, int k) {
+    if (i < 1 || j < 1 || k < 1 || i > int(x) || j > int(y) || k > int(z)) {
+      return -3;
+    }
+    return ids[size_t(((k - 1) * int(y) + (j - 1)) * int(x) + (i - 1))];
+  };
+  size_t checked = 0;
+  for (const meshtest::TempTriangle& t : triangles) {
+    std::set<int32_t> ahead;
+    const meshtest::TempNode* v[3] = {&nodes[size_t(t.node[0])], &nodes[size_t(t.node[1])],
+                                      &nodes[size_t(t.node[2])]};
+    const float a[3] = {v[1]->x - v[0]->x, v[1]->y - v[0]->y, v[1]->z - v[0]->z};
+    const float b[3] = {v[2]->x - v[0]->x, v[2]->y - v[0]->y, v[2]->z - v[0]->z};
+    const float n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
+                        a[0] * b[1] - a[1] * b[0]};
+    for (const meshtest::TempNode* node : v) {
+      const float p[3] = {node->x, node->y, node->z};
+      int halfAxis = -1;
+      int halves = 0;
+      for (int c = 0; c < 3; ++c) {
+        if (p[c] != float(int(p[c]))) {
+          halfAxis = c;
+          ++halves;
+        }
+      }
+      if (halves != 1 || n[halfAxis] == 0.0f) {
+        continue;  // a square or cube centre, or an edge lying in the triangle's plane
+      }
+      int low[3] = {int(p[0]), int(p[1]), int(p[2])};
+      int high[3] = {low[0], low[1], low[2]};
+      ++high[halfAxis];
+      ahead.insert(n[halfAxis] > 0 ? grainAt(high[0], high[1], high[2])
+                                   : grainAt(low[0], low[1], low[2]));
+    }
+    if (ahead.size() == 1) {
+      EXPECT_EQ(t.grain[0], *ahead.begin()) << "triangle " << t.id;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, triangles.size() * 9 / 10);
+}
+
 // VTK's own legacy reader on all four modes of a Voronoi volume's file (with and without a
 // wrapper of -1): the kind-2 nodes are exactly the vertices of VTK's discrete marching cubes on
 // the volume padded with -3, and in the non-conformal file every grain's surface is closed,

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "MeshTestSupport.h"
+#include "Plugins/Tessaro/Filters/SMTempFile.h"
+#include "Plugins/Tessaro/Filters/SMVtkPolyDataWriter.h"
+#include "RecordingObserver.h"
+#include "TestSupport.h"
+
+using Velmora::PipelineMessage;
+using Velmora::SMTempFile;
+using Velmora::SMVtkPolyDataWriter;
+
+namespace {
+
+std::string nodeRecords(const std::vector<meshtest::TempNode>& nodes) {
+  std::string bytes;
+  for (const meshtest::TempNode& n : nodes) {
+    uint8_t record[SMTempFile::NodeRecordSize];
+    const float position[3] = {n.x, n.y, n.z};
+    SMTempFile::encodeNode(record, n.id, n.kind, position);
+    bytes.append(reinterpret_cast<const char*>(record), sizeof record);
+  }
+  return bytes;
+}
+
+std::string triangleRecords(const std::vector<meshtest::TempTriangle>& triangles) {
+  std::string bytes;
+  for (const meshtest::TempTriangle& t : triangles) {
+    uint8_t record[SMTempFile::TriangleRecordSize];
+    SMTempFile::encodeTriangle(record, t.id, t.node, t.grain[0], t.grain[1]);
+    bytes.append(reinterpret_cast<const char*>(record), sizeof record);
+  }
+  return bytes;
+}
+
+struct Written {
+  int32_t condition = 0;
+  std::string file;
+  std::vector<std::string> statuses;
+};
+
+Written writePolyData(const testsupport::TemporaryDirectory& dir, const std::string& nodes,
+                      const std::string& triangles, bool binary, bool conformal) {
+  testsupport::writeFile(dir.file("nodes.bin"), nodes);
+  testsupport::writeFile(dir.file("triangles.bin"), triangles);
+  SMVtkPolyDataWriter::Pointer writer = SMVtkPolyDataWriter::make();
+  testsupport::RecordingObserver observer;
+  writer->attachObserver(&observer);
+  writer->setNodesFile(dir.file("nodes.bin"));
+  writer->setTrianglesFile(dir.file("triangles.bin"));
+  writer->setOutputVtkFile(dir.file("out.vtk"));
+  writer->setWriteBinaryFile(binary);
+  writer->setWriteConformalMesh(conformal);
+  writer->execute();
+  return {writer->errorCondition(), testsupport::readFile(dir.file("out.vtk")), observer.texts()};
+}
+
+const std::vector<meshtest::TempNode> kSevenNodes = {
+    {0, 2, 0.0f, 0.0f, 0.0f}, {1, 2, 1.0f, 0.0f, 0.0f},  {2, 2, 0.0f, 1.0f, 0.0f},
+    {3, 3, 0.0f, 0.0f, 1.0f}, {4, 2, 0.5f, 0.25f, 1.0f}, {5, -1, 1.5f, 2.0f, 0.0078125f},
+    {6, 4, 3.0f, 0.0f, 2.5f}};
+const std::vector<meshtest::TempTriangle> kOneTriangle = {{0, {4, 5, 6}, {7, 9}}};
+
+const char* const kHeader =
+    "# vtk DataFile Version 2.0\nData set from Velmora Surface Meshing Module\n";
+
+TEST(SMVtkPolyDataWriter, AsciiNonConformal) {
+  testsupport::TemporaryDirectory dir;
+  const Written w =
+      writePolyData(dir, nodeRecords(kSevenNodes), triangleRecords(kOneTriangle), false, false);
+  ASSERT_EQ(w.condition, 0);
+  EXPECT_EQ(w.file, std::string(kHeader) +
+                        "ASCII\nDATASET POLYDATA\nPOINTS 7 float\n"
+                        "0.000000 0.000000 0.000000\n1.000000 0.000000 0.000000\n"
+                        "0.000000 1.000000 0.000000\n0.000000 0.000000 1.000000\n"
+                        "0.500000 0.250000 1.000000\n1.500000 2.000000 0.007812\n"
+                        "3.000000 0.000000 2.500000\n"
+                        "POLYGONS 2 8\n3 4 5 6\n3 6 5 4\n"
+                        "\nCELL_DATA 2\nSCALARS GrainID int 1\nLOOKUP_TABLE default\n7\n9\n"
+                        "\nPOINT_DATA 7\nSCALARS Node_Type int 1\nLOOKUP_TABLE default\n"
+                        "2\n2\n2\n3\n2\n-1\n4\n\n");
+  const std::vector<std::string> statuses = {"Calc Node Count from Nodes.bin File: 7",
+                                             "Calc Triangle Count from Triangles.bin File: 1",
+                                             "Vtk PolyData File Writing Complete"};
+  EXPECT_EQ(w.statuses, statuses);
+}
+
+std::string big(std::initializer_list<uint32_t> values) {
+  std::string bytes;
+  for (uint32_t v : values) {
+    bytes += char(v >> 24);
+    bytes += char(v >> 16);
+    bytes += char(v >> 8);
+    bytes += char(v);
+  }
+  return bytes;
+}
+
+uint32_t bitsOf(float f) {
+  uint32_t bits;
+  std::memcpy(&bits, &f, 4);
+  return bits;
+}
+
+TEST(SMVtkPolyDataWriter, BinaryLayouts) {
+  const std::vector<meshtest::TempNode> nodes(kSevenNodes.begin(), kSevenNodes.begin() + 2);
+  const std::vector<meshtest::TempTriangle> triangles = {{12, {1, 0, 1}, {-3, 5}}};
+  std::string points;
+  for (const meshtest::TempNode& n : nodes) {
+    points += big({bitsOf(n.x), bitsOf(n.y), bitsOf(n.z)});
+  }
+  for (bool conformal : {true, false}) {
+    SCOPED_TRACE(conformal ? "conformal" : "both sides");
+    testsupport::TemporaryDirectory dir;
+    const Written w =
+        writePolyData(dir, nodeRecords(nodes), triangleRecords(triangles), true, conformal);
+    ASSERT_EQ(w.condition, 0);
+    const std::string cells = conformal ? big({3, 1, 0, 1}) : big({3, 1, 0, 1, 3, 1, 0, 1});
+    const std::string grains = conformal ? big({uint32_t(-3)}) : big({uint32_t(-3), 5});
+    const std::string ids = conformal ? big({12}) : big({12, 12});
+    const std::string c = conformal ? "1" : "2";
+    EXPECT_EQ(w.file, std::string(kHeader) + "BINARY\nDATASET POLYDATA\nPOINTS 2 float\n" + points +
+                          "POLYGONS " + c + " " + (conformal ? "4" : "8") + "\n" + cells +
+                          "\nCELL_DATA " + c + "\nSCALARS GrainID int 1\nLOOKUP_TABLE default\n" +
+                          grains + "\nSCALARS TriangleID int 1\nLOOKUP_TABLE default\n" + ids +
+                          "\nPOINT_DATA 2\nSCALARS Node_Type int 1\nLOOKUP_TABLE default\n" +
+                          big({2, 2}) + "\n");
+  }
+}
+
+// Empty files give the section headers with counts of 0; a partial last record is ignored.
+TEST(SMVtkPolyDataWriter, EmptyAndPartialFiles) {
+  testsupport::TemporaryDirectory dir;
+  const Written empty = writePolyData(dir, "", "", false, true);
+  ASSERT_EQ(empty.condition, 0);
+  EXPECT_EQ(empty.file, std::string(kHeader) +
+                            "ASCII\nDATASET POLYDATA\nPOINTS 0 float\nPOLYGONS 0 0\n"
+                            "\nCELL_DATA 0\nSCALARS GrainID int 1\nLOOKUP_TABLE default\n"
+                            "\nPOINT_DATA 0\nSCALARS Node_Type int 1\nLOOKUP_TABLE default\n\n");
+  const std::vector<meshtest::TempNode> one(kSevenNodes.begin(), kSevenNodes.begin() + 1);
+  const Written partial =
+      writePolyData(dir, nodeRecords(one) + "extra", std::string(23, '\0'), false, true);
+  ASSERT_EQ(partial.condition, 0);
+  EXPECT_NE(partial.file.find("POINTS 1 float\n0.000000 0.000000 0.000000\nPOLYGONS 0 0\n"),
+            std::string::npos);
+}
+
+// "%f" text without the process locale: to_chars against snprintf in the C locale, ties at the
+// sixth decimal included.
+TEST(SMVtkPolyDataWriter, FixedTextMatchesPrintf) {
+  std::vector<float> values = {0.0f,        -0.0f,   0.0078125f, 0.5f,       1e-7f,
+                               123456.789f, 3.4e38f, -2.5e-6f,   1.0f / 3.0f};
+  uint32_t state = 12345;
+  for (int i = 0; i < 2000; ++i) {
+    state = state * 1664525u + 1013904223u;
+    values.push_back(float(state % 2000000) / 128.0f);
+  }
+  std::vector<meshtest::TempNode> nodes;
+  for (size_t i = 0; i < values.size(); ++i) {
+    nodes.push_back({int32_t(i), 0, values[i], values[i], values[i]});
+  }
+  testsupport::TemporaryDirectory dir;
+  const Written w = writePolyData(dir, nodeRecords(nodes), "", false, true);
+  std::string expected;
+  for (float v : values) {
+    char text[400];
+    std::snprintf(text, sizeof text, "%f %f %f\n", v, v, v);
+    expected += text;
+  }
+  const size_t begin = w.file.find(" float\n") + 7;
+  EXPECT_EQ(w.file.substr(begin, expected.size()), expected);
+}
+
+struct ErrorCase {
+  const char* name;
+  bool nodes, triangles;  // whether each file exists
+  const char* output;     // relative to the folder
+  const char* text;       // message text before the quoted path
+};
+
+class SMVtkPolyDataWriterErrorTest : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(SMVtkPolyDataWriterErrorTest, KeptAndBroadcast) {
+  const ErrorCase& c = GetParam();
+  testsupport::TemporaryDirectory dir;
+  if (c.nodes) testsupport::writeFile(dir.file("nodes.bin"), "");
+  if (c.triangles) testsupport::writeFile(dir.file("triangles.bin"), "");
+  SMVtkPolyDataWriter::Pointer writer = SMVtkPolyDataWriter::make();
+  testsupport::RecordingObserver observer;
+  writer->attachObserver(&observer);
+  writer->setNodesFile(dir.file("nodes.bin"));
+  writer->setTrianglesFile(dir.file("triangles.bin"));
+  writer->setOutputVtkFile(dir.file(c.output));
+  writer->execute();
+  EXPECT_EQ(writer->errorCondition(), -1);
+  ASSERT_EQ(writer->pipelineMessages().size(), 1u);
+  const PipelineMessage& m = writer->pipelineMessages()[0];
+  EXPECT_EQ(m.origin(), "Write VTK PolyData File");
+  EXPECT_EQ(m.code(), -1);
+  EXPECT_EQ(m.kind(), PipelineMessage::InputError);
+  EXPECT_EQ(m.text().rfind(c.text, 0), 0u) << m.text();
+  ASSERT_EQ(observer.messagesOfKind(PipelineMessage::InputError).size(), 1u);
+  EXPECT_EQ(observer.messagesOfKind(PipelineMessage::InputError)[0].text(), m.text());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SMVtkPolyDataWriterErrorTest,
+    testing::Values(ErrorCase{"NoNodes", false, true, "out.vtk", "Error opening nodes file '"},
+                    ErrorCase{"NoTriangles", true, false, "out.vtk",
+                              "SMVtkPolyDataWriter: Error opening Triangles file '"},
+                    ErrorCase{"NoOutputFolder", true, true, "missing/out.vtk",
+                              "SMVtkPolyDataWriter: Error creating Triangles VTK Visualization '"}),
+    [](const testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+
+TEST(SMVtkPolyDataWriter, TagsAndParameters) {
+  SMVtkPolyDataWriter::Pointer writer = SMVtkPolyDataWriter::make();
+  EXPECT_EQ(writer->classTag(), "SMVtkPolyDataWriter");
+  EXPECT_TRUE(writer->isKindOf("SMVtkPolyDataWriter"));
+  EXPECT_FALSE(writer->isKindOf("AbstractFilter"));
+  EXPECT_EQ(writer->filterGroup(), "Surface_Meshing");
+  EXPECT_EQ(writer->filterLabel(), "Write VTK PolyData File");
+  EXPECT_FALSE(writer->WriteBinaryFile());
+  EXPECT_TRUE(writer->WriteConformalMesh());
+  std::vector<std::string> keys;
+  for (const auto& p : writer->filterParameters()) {
+    keys.push_back(p->propertyKey() + ":" + std::to_string(p->widgetKind()));
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"NodesFile:3", "TrianglesFile:3", "OutputVtkFile:5",
+                                            "WriteBinaryFile:7", "WriteConformalMesh:7"}));
+}
+
+}  // namespace
