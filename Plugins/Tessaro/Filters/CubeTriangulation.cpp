@@ -63,7 +63,7 @@ void CubeTriangulator::startAt(int32_t segment, int32_t node) {
   }
 }
 
-int CubeTriangulator::groupLoops(const int32_t* cubeSegments, int count) {
+int CubeTriangulator::group(const int32_t* cubeSegments, int count, bool loops) {
   bool grouped[kMaxSegments] = {};
   int groups = 0;
   int filled = 0;
@@ -77,47 +77,22 @@ int CubeTriangulator::groupLoops(const int32_t* cubeSegments, int count) {
     for (int h = m_Starts[groups - 1]; h < filled; ++h) {
       const Segment& member = m_Segments[size_t(m_Members[h])];
       for (int c = 0; c < count; ++c) {
-        if (grouped[c]) {
-          continue;
-        }
         const Segment& candidate = m_Segments[size_t(cubeSegments[c])];
-        if (!samePair(candidate, member)) {
+        if (grouped[c] || !samePair(candidate, member)) {
           continue;
         }
-        // A loop runs on from the member's node 1; a candidate that meets it there backwards is
-        // turned round.
-        if (candidate.node[0] == member.node[1] && candidate.node[1] != member.node[0]) {
+        bool joins = false;
+        if (!loops) {
+          joins = sharesNode(candidate, member) && !sameNodes(candidate, member);
+        } else if (candidate.node[0] == member.node[1] && candidate.node[1] != member.node[0]) {
+          joins = true;
         } else if (candidate.node[1] == member.node[1] && candidate.node[0] != member.node[0]) {
+          // A loop runs on from the member's node 1: a candidate meeting it there backwards is
+          // turned round.
           reverse(cubeSegments[c]);
-        } else {
-          continue;
+          joins = true;
         }
-        grouped[c] = true;
-        m_Members[filled++] = cubeSegments[c];
-      }
-    }
-  }
-  m_Starts[groups] = filled;
-  return groups;
-}
-
-int CubeTriangulator::groupByNodes(const int32_t* cubeSegments, int count) {
-  bool grouped[kMaxSegments] = {};
-  int groups = 0;
-  int filled = 0;
-  for (int k = 0; k < count; ++k) {
-    if (grouped[k]) {
-      continue;
-    }
-    m_Starts[groups++] = filled;
-    m_Members[filled++] = cubeSegments[k];
-    grouped[k] = true;
-    for (int h = m_Starts[groups - 1]; h < filled; ++h) {
-      const Segment& member = m_Segments[size_t(m_Members[h])];
-      for (int c = 0; c < count; ++c) {
-        const Segment& candidate = m_Segments[size_t(cubeSegments[c])];
-        if (!grouped[c] && samePair(candidate, member) && sharesNode(candidate, member) &&
-            !sameNodes(candidate, member)) {
+        if (joins) {
           grouped[c] = true;
           m_Members[filled++] = cubeSegments[c];
         }
@@ -206,7 +181,7 @@ void CubeTriangulator::closeOpenChain(const int32_t* chain, int n) {
 }
 
 void CubeTriangulator::triangulateLoops(const int32_t* cubeSegments, int count) {
-  const int groups = groupLoops(cubeSegments, count);
+  const int groups = group(cubeSegments, count, true);
   for (int g = 0; g < groups; ++g) {
     const int n = m_Starts[g + 1] - m_Starts[g];
     if (n >= 3) {
@@ -217,7 +192,7 @@ void CubeTriangulator::triangulateLoops(const int32_t* cubeSegments, int count) 
 
 bool CubeTriangulator::triangulateTwoCentres(const int32_t* cubeSegments, int count,
                                              const int32_t* centres) {
-  const int groups = groupByNodes(cubeSegments, count);
+  const int groups = group(cubeSegments, count, false);
   const int32_t centre = centres[0];
   for (int g = 0; g < groups; ++g) {
     const int n = m_Starts[g + 1] - m_Starts[g];
@@ -247,7 +222,7 @@ bool CubeTriangulator::triangulateTwoCentres(const int32_t* cubeSegments, int co
 bool CubeTriangulator::triangulateAroundCubeCentre(const int32_t* cubeSegments, int count,
                                                    const int32_t* centres, int centreCount,
                                                    int32_t cubeCentre) {
-  const int groups = groupByNodes(cubeSegments, count);
+  const int groups = group(cubeSegments, count, false);
   for (int g = 0; g < groups; ++g) {
     const int n = m_Starts[g + 1] - m_Starts[g];
     int32_t start = -1;

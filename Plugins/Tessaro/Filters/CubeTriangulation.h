@@ -44,10 +44,11 @@ class CubeTriangulator {
                                    int centreCount, int32_t cubeCentre);
 
  private:
-  // Groups in list order, each growing breadth-first; members[] lists the segment ids of each
-  // group in group order, starts[g] .. starts[g + 1] delimiting group g.
-  int groupLoops(const int32_t* cubeSegments, int count);
-  int groupByNodes(const int32_t* cubeSegments, int count);
+  // Groups the segments of one grain pair in list order, each group growing breadth-first:
+  // in loops a segment continues a member's node 1 (turned round when it meets it backwards),
+  // otherwise any shared node joins. m_Members lists the segment ids of each group in group
+  // order, m_Starts[g] .. m_Starts[g + 1] delimiting group g.
+  int group(const int32_t* cubeSegments, int count, bool loops);
   // Orders the group's members into one chain from its member `first`; false when no remaining
   // member continues the chain.
   bool orderChain(int group, int first);
