@@ -30,3 +30,11 @@ mkdir -p "$out/olvenna"
 "$bin/OlvennaSample" ctf 320 240 "$out/olvenna/grains.ctf"
 "$bin/Olvenna" "$out/olvenna/grains.ctf" "$out/olvenna/grains-ctf.tif" 1
 echo "   $out/olvenna/grains-ang.tif, $out/olvenna/grains-ctf.tif"
+
+echo "== Tessaro: the grain boundaries of the Kestrin sample as VTK PolyData and one STL file per grain"
+rm -rf "$out/tessaro"
+mkdir -p "$out/tessaro"
+"$bin/PipelineRunner" --input "$out/kestrin/sample.h5voxel" VeskMarchingCubes \
+  VtkOutputFile="$out/tessaro/sample.vtk" WriteBinaryVTKFiles=1 \
+  WriteSTLFile=1 StlOutputDirectory="$out/tessaro" StlFilePrefix=sample_ >"$out/tessaro/mesher.log"
+echo "   $out/tessaro/sample.vtk, $(ls "$out/tessaro/sample_STL_Files" | wc -l) STL files in $out/tessaro/sample_STL_Files"

@@ -347,7 +347,10 @@ TEST(VeskMarchingCubesRun, VoronoiVolumeThroughVtksReader) {
       MeshRun run(*volume, dir, !binary && !conformal);
       run.filter->setWriteBinaryVTKFiles(binary);
       run.filter->setWriteConformalMesh(conformal);
+      testing::internal::CaptureStdout();
       run.filter->execute();
+      // With STL files on, the grain check runs: every Voronoi grain is a closed surface.
+      EXPECT_EQ(testing::internal::GetCapturedStdout().find("Does not satisfy"), std::string::npos);
       ASSERT_EQ(run.filter->errorCondition(), 0);
       const testsupport::ProgramResult check = testsupport::runProgram(
           kSystemPython, {std::string(TESSARO_TEST_DATA_DIR) + "/check_polydata.py",
