@@ -6,38 +6,18 @@
 
 #include "PellisarFixtures.h"
 #include "Plugins/Pellisar/Filters/MFESurfaceSmoothingFilter.h"
+#include "RecordingObserver.h"
+#include "RecordingParameterWriter.h"
 #include "TestSupport.h"
-#include "VelmoraLib/Common/PipelineObserver.h"
 #include "VelmoraLib/DataContainers/DataContainer.h"
 
 namespace Velmora {
 namespace {
 
 using testsupport::fileExists;
+using testsupport::RecordingObserver;
+using testsupport::RecordingParameterWriter;
 using testsupport::TemporaryDirectory;
-
-class RecordingObserver : public PipelineObserver {
- public:
-  void receiveMessage(const PipelineMessage& message) override { messages.push_back(message); }
-  std::vector<PipelineMessage> messages;
-};
-
-class RecordingWriter : public FilterParametersWriter {
- public:
-  int32_t writeFloatValue(std::string key, float value) override {
-    lines.push_back("float " + key + " " + std::to_string(value));
-    return 0;
-  }
-  int32_t writeIntegerValue(std::string key, int32_t value) override {
-    lines.push_back("int " + key + " " + std::to_string(value));
-    return 0;
-  }
-  int32_t writeTextValue(std::string key, std::string value) override {
-    lines.push_back("text " + key + " " + value);
-    return 0;
-  }
-  std::vector<std::string> lines;
-};
 
 TEST(MFESurfaceSmoothingFilter, IdentityDefaultsAndParameters) {
   MFESurfaceSmoothingFilter::Pointer filter = MFESurfaceSmoothingFilter::make();
@@ -88,14 +68,24 @@ TEST(MFESurfaceSmoothingFilter, WritesItsParametersWithTheSwitchUnderConstrainNo
   filter->setOutputNodesFile("o.txt");
   filter->setIterationSteps(25);
   filter->setConstrainSurfaceNodes(false);
-  RecordingWriter writer;
+  RecordingParameterWriter writer;
   filter->writeFilterParameters(&writer);
-  EXPECT_EQ(
-      writer.lines,
-      (std::vector<std::string>{
-          "text NodesFile n.txt", "text TrianglesFile t.txt", "text EdgesFile e.txt",
-          "text OutputNodesFile o.txt", "int IterationSteps 25", "int ConstrainNodes 1",
-          "int ConstrainSurfaceNodes 0", "int ConstrainQuadPoints 1", "int SmoothTripleLines 1"}));
+  EXPECT_EQ(writer.keys(),
+            (std::vector<std::string>{"NodesFile", "TrianglesFile", "EdgesFile", "OutputNodesFile",
+                                      "IterationSteps", "ConstrainNodes", "ConstrainSurfaceNodes",
+                                      "ConstrainQuadPoints", "SmoothTripleLines"}));
+  const auto& entries = writer.entries();
+  ASSERT_EQ(entries.size(), 9u);
+  const char* texts[] = {"n.txt", "t.txt", "e.txt", "o.txt"};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(entries[i].kind, RecordingParameterWriter::ValueKind::Text);
+    EXPECT_EQ(entries[i].textValue, texts[i]);
+  }
+  const int32_t integers[] = {25, 1, 0, 1, 1};
+  for (size_t i = 4; i < 9; ++i) {
+    EXPECT_EQ(entries[i].kind, RecordingParameterWriter::ValueKind::Integer);
+    EXPECT_EQ(entries[i].integerValue, integers[i - 4]) << entries[i].key;
+  }
 }
 
 TEST(MFESurfaceSmoothingFilter, PreflightReportsEveryEmptyPath) {
@@ -133,7 +123,7 @@ TEST(MFESurfaceSmoothingFilter, PreflightReportsEveryEmptyPath) {
       EXPECT_EQ(messages[i].progress(), -1);
     }
     EXPECT_EQ(filter->errorCondition(), c.codes.empty() ? 0 : c.codes.back());
-    EXPECT_TRUE(observer.messages.empty());
+    EXPECT_TRUE(observer.messages().empty());
   }
 }
 
@@ -148,7 +138,7 @@ TEST(MFESurfaceSmoothingFilter, WithoutADataContainerNothingRuns) {
   EXPECT_EQ(message.text(), "DataContainer was NULL");
   EXPECT_EQ(message.code(), -666);
   EXPECT_EQ(message.kind(), PipelineMessage::InputError);
-  EXPECT_TRUE(observer.messages.empty());
+  EXPECT_TRUE(observer.messages().empty());
 }
 
 // A filter set up on the three-grain fixture, run on the caller's thread.
@@ -171,8 +161,8 @@ struct FilterRun {
     filter->engine().setVerbose(false);
   }
   bool completeSent() const {
-    return !observer.messages.empty() && observer.messages.back().text() == "Complete" &&
-           observer.messages.back().kind() == PipelineMessage::Status;
+    return !observer.messages().empty() && observer.messages().back().text() == "Complete" &&
+           observer.messages().back().kind() == PipelineMessage::Status;
   }
 };
 
@@ -183,7 +173,7 @@ TEST(MFESurfaceSmoothingFilter, ARunWritesTheNodesAndSaysComplete) {
   run.filter->execute();
   EXPECT_EQ(run.filter->errorCondition(), 0);
   EXPECT_TRUE(run.filter->pipelineMessages().empty());
-  EXPECT_EQ(run.observer.messages.size(), 1u);
+  EXPECT_EQ(run.observer.messages().size(), 1u);
   EXPECT_TRUE(run.completeSent());
   EXPECT_TRUE(fileExists(run.dir.file("smoothed.txt")));
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "Plugins/Shared/VelmoraPluginInterface.h"
+
+// The moving-finite-element smoothing plug-in: registers the widget factory of its one filter.
+class Pellisar : public QObject, public VelmoraPluginInterface {
+  Q_OBJECT
+  Q_PLUGIN_METADATA(IID VelmoraPluginInterface_iid)
+  Q_INTERFACES(VelmoraPluginInterface)
+
+ public:
+  QString displayName() override;
+  void registerWidgetFactories() override;
+  void reservedOperation1(void* unused) override;
+  void reservedOperation2(void* unused) override;
+};
