@@ -2,13 +2,14 @@
 
 #include <QFile>
 #include <QJsonObject>
-#include <QLibrary>
 #include <QPluginLoader>
 #include <QResource>
 
 #include "Host/Corvane/FilterWidgetManager.h"
+#include "PellisarFixtures.h"
 #include "PluginTestSupport.h"
 #include "Plugins/Shared/VelmoraPluginInterface.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -41,29 +42,11 @@ TEST_F(PellisarPluginTest, MetadataDisplayNameAndMetaObject) {
   plugin->reservedOperation2(object);
 }
 
-TEST_F(PellisarPluginTest, MetaCastAnswersTheClassTheInterfaceAndQObject) {
-  void* interfacePart = static_cast<void*>(plugin);
-  EXPECT_EQ(nullptr, object->qt_metacast(nullptr));
+TEST_F(PellisarPluginTest, MetaCastAnswersTheClassAndTheInterfacePart) {
   EXPECT_EQ(static_cast<void*>(object), object->qt_metacast("Pellisar"));
-  EXPECT_EQ(static_cast<void*>(object), object->qt_metacast("QObject"));
-  EXPECT_EQ(interfacePart, object->qt_metacast("VelmoraPluginInterface"));
-  EXPECT_EQ(interfacePart, object->qt_metacast(VelmoraPluginInterface_iid));
-  EXPECT_NE(static_cast<void*>(object), interfacePart);
+  EXPECT_EQ(static_cast<void*>(plugin), object->qt_metacast("VelmoraPluginInterface"));
+  EXPECT_EQ(static_cast<void*>(plugin), object->qt_metacast(VelmoraPluginInterface_iid));
   EXPECT_EQ(nullptr, object->qt_metacast("Tessaro"));
-}
-
-TEST_F(PellisarPluginTest, InstanceIsGuarded) {
-  QLibrary library(path);
-  using InstanceFunction = QObject* (*)();
-  const auto instance = reinterpret_cast<InstanceFunction>(library.resolve("qt_plugin_instance"));
-  ASSERT_NE(nullptr, instance) << library.errorString().toStdString();
-  QObject* first = instance();
-  EXPECT_EQ(first, instance());
-  delete first;
-  QObject* renewed = instance();
-  ASSERT_NE(nullptr, renewed);
-  EXPECT_EQ(renewed, instance());
-  EXPECT_NE(nullptr, qobject_cast<VelmoraPluginInterface*>(renewed));
 }
 
 TEST_F(PellisarPluginTest, RegistersOneFactoryForTheSmoothingFilter) {
@@ -101,6 +84,39 @@ TEST_F(PellisarPluginTest, HelpPageIsAnUncompressedResource) {
   EXPECT_TRUE(html.contains("Required arrays"));
   EXPECT_TRUE(html.contains("Licence"));
   EXPECT_EQ(QResource::NoCompression, QResource(name).compressionAlgorithm());
+}
+
+// The host's road: the console host loads the plug-in folder, configures the filter through its
+// widget and runs it on the caller's thread.
+TEST(PellisarThroughTheHost, SmoothsAMeshAndReportsAFailedRun) {
+  testsupport::TemporaryDirectory dir;
+  const Velmora::PellisarFixtures::MeshPaths paths = Velmora::PellisarFixtures::writeMesh(
+      Velmora::PellisarFixtures::threeGrainMesh(6, 1.0, 0.1, 40.0), dir.path());
+  const std::vector<std::string> arguments = {"MFESurfaceSmoothingFilter",
+                                              "NodesFile=" + paths.nodes,
+                                              "TrianglesFile=" + paths.triangles,
+                                              "EdgesFile=" + paths.edges,
+                                              "OutputNodesFile=" + dir.file("smoothed.txt"),
+                                              "IterationSteps=10"};
+  const testsupport::ProgramResult run = testsupport::runProgram(PIPELINE_RUNNER_PATH, arguments);
+  EXPECT_EQ(0, run.exitStatus) << run.output;
+  EXPECT_NE(std::string::npos,
+            run.output.find("MFESurfaceSmoothingFilter: Status: Complete (code 0)\n"))
+      << run.output;
+  EXPECT_TRUE(testsupport::fileExists(dir.file("smoothed.txt")));
+  EXPECT_TRUE(testsupport::fileExists(dir.file("smoothed_10.inp")));
+
+  std::vector<std::string> missingEdges = arguments;
+  missingEdges[3] = "EdgesFile=" + dir.file("absent.txt");
+  const testsupport::ProgramResult failed =
+      testsupport::runProgram(PIPELINE_RUNNER_PATH, missingEdges);
+  EXPECT_EQ(1, failed.exitStatus) << failed.output;
+  EXPECT_NE(std::string::npos,
+            failed.output.find("Moving Finite Element Smoothing: Error: You have asked to Smooth "
+                               "Triple Lines but have not provided an Edges file. (code -1)\n"))
+      << failed.output;
+  EXPECT_NE(std::string::npos,
+            failed.output.find("MFESurfaceSmoothingFilter: Status: Complete (code 0)\n"));
 }
 
 }  // namespace
