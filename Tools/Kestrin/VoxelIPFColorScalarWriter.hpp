@@ -10,7 +10,7 @@
 
 #include "BufferedTextWriter.h"
 #include "ColourTextTable.h"
-#include "IpfColourCache.h"
+#include "Orientation/IpfColourCache.h"
 #include "Orientation/IpfColor.h"
 #include "VelmoraLib/Common/Constants.h"
 #include "VelmoraLib/DataArrays/DataArray.hpp"

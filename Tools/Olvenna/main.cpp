@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Orientation/IpfColor.h"
+#include "Orientation/IpfColourCache.h"
 #include "RozuVer/EbsdConstants.h"
 #include "RozuVer/EbsdReader.h"
 #include "RozuVer/EbsdText.h"
@@ -104,10 +105,19 @@ int main(int argc, char* argv[]) {
   colours->setComponentCount(3);
   std::memset(colours->elementPointer(0), 255, 3 * n);
 
+  // The points of a grain share their angles: most colours come from the cache, bit for bit
+  // what the computation gives. One scan has one angle unit, so the cache key's phase is 0.
+  Velmora::IpfColourCache cache;
   uint8_t direction[3];
-  for (size_t i = 0; i < n; ++i) {
-    Velmora::cubicIpfRgb(angles[0][i], angles[1][i], angles[2][i], 0.0f, 1.0f, 0.0f,
-                         colours->elementPointer(3 * i), direction, degrees);
+  uint8_t* rgb = colours->elementPointer(0);
+  for (size_t i = 0; i < n; ++i, rgb += 3) {
+    const float point[3] = {angles[0][i], angles[1][i], angles[2][i]};
+    if (const uint8_t* known = cache.find(0, point)) {
+      std::memcpy(rgb, known, 3);
+      continue;
+    }
+    Velmora::cubicIpfRgb(point[0], point[1], point[2], 0.0f, 1.0f, 0.0f, rgb, direction, degrees);
+    cache.store(0, point, rgb);
   }
 
   const int32_t written =

@@ -5,6 +5,8 @@
 
 #include "EbsdScanSample.h"
 #include "Orientation/IpfColor.h"
+#include "RozuVer/HKL/CtfReader.h"
+#include "RozuVer/TSL/AngReader.h"
 #include "TestSupport.h"
 #include "TiffReadBack.h"
 
@@ -285,6 +287,67 @@ TEST_F(OlvennaTest, SharedSamplesBecomeImagesOfTheirGrid) {
                 std::string::npos)
           << dump;
     }
+  }
+}
+
+// The image of a scan, pixel for pixel, is the colour of each point computed on its own from
+// the angles the reader gives: the program's cache of recent colours never changes one.
+TEST_F(OlvennaTest, EveryPixelIsTheColourOfItsOwnPoint) {
+  struct Scan {
+    std::string path;
+    bool degrees;
+  };
+  std::vector<Scan> scans;
+  // Grains of many points (mostly found in the cache), and of one point each: far more distinct
+  // orientations than the cache holds.
+  for (const int32_t grainSize : {20, 1}) {
+    ebsdsample::ScanShape shape;
+    shape.width = 210;
+    shape.height = 150;
+    shape.grainSize = grainSize;
+    const std::string stem = directory.file("grains" + std::to_string(grainSize));
+    ASSERT_TRUE(ebsdsample::writeAngScan(stem + ".ang", shape));
+    ASSERT_TRUE(ebsdsample::writeCtfScan(stem + ".ctf", shape));
+    scans.push_back({stem + ".ang", false});
+    scans.push_back({stem + ".ctf", true});
+  }
+  const std::string samples = testsupport::samplesDirectory();
+  if (!samples.empty()) {
+    scans.push_back({samples + "/DC06_2uniax.ang", false});
+    scans.push_back({samples + "/twins.ctf", true});
+  }
+  for (const Scan& scan : scans) {
+    boost::shared_ptr<RozuVer::EbsdReader> reader;
+    const float* angles[3];
+    if (scan.degrees) {
+      reader.reset(new RozuVer::CtfReader());
+    } else {
+      reader.reset(new RozuVer::AngReader());
+    }
+    reader->setFileName(scan.path);
+    testing::internal::CaptureStdout();
+    ASSERT_GE(reader->readWholeFile(), 0) << scan.path;
+    testing::internal::GetCapturedStdout();
+    const char* const names[2][3] = {{"Phi1", "Phi", "Phi2"}, {"Euler1", "Euler2", "Euler3"}};
+    for (int k = 0; k < 3; ++k) {
+      angles[k] = static_cast<const float*>(reader->columnData(names[scan.degrees][k]));
+      ASSERT_NE(angles[k], nullptr) << scan.path;
+    }
+    const size_t points =
+        static_cast<size_t>(reader->gridWidth()) * static_cast<size_t>(reader->gridHeight());
+    std::string expected(3 * points, '\0');
+    for (size_t i = 0; i < points; ++i) {
+      Velmora::cubicIpfRgb(angles[0][i], angles[1][i], angles[2][i], 0.0f, 1.0f, 0.0f,
+                           reinterpret_cast<uint8_t*>(&expected[3 * i]), nullptr,
+                           scan.degrees ? 1 : 0);
+    }
+
+    const std::string tiff = directory.file("own.tif");
+    const ProgramResult result = run({scan.path, tiff, "1"});
+    ASSERT_EQ(result.exitStatus, 0) << result.output;
+    const tiffreadback::TiffImage image = tiffreadback::readTiff(tiff);
+    ASSERT_EQ(image.stripBytes.size(), expected.size()) << scan.path;
+    EXPECT_TRUE(image.stripBytes == expected) << scan.path;
   }
 }
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <random>
 
-#include "IpfColourCache.h"
+#include "Orientation/IpfColourCache.h"
 
 namespace Velmora {
 namespace {
