@@ -21,8 +21,14 @@ inline bool isHexDigit(char c) {
 }
 
 inline const char* skipSpace(const char* p, const char* end) {
-  while (p != end && isCSpace(*p)) {
+  // Blanks first: they are nearly all the white space between the numbers of a scan.
+  while (p != end && *p == ' ') {
     ++p;
+  }
+  if (p != end && static_cast<unsigned char>(*p) < ' ') {
+    while (p != end && isCSpace(*p)) {
+      ++p;
+    }
   }
   return p;
 }
@@ -115,16 +121,23 @@ bool scanShortDecimal(const char* p, const char* end, bool negative, const char*
   if (wholeDigits + fractionDigits == 0 || wholeDigits + fractionDigits > 19) {
     return false;
   }
-  if (q != end && (*q == 'e' || *q == 'E' || *q == 'x' || *q == 'X')) {
+  // Setting bit 5 folds the upper-case letters onto the lower-case ones, and nothing else onto
+  // 'e' or 'x'.
+  if (q != end && ((*q | 0x20) == 'e' || (*q | 0x20) == 'x')) {
     return false;
   }
-  // Trailing zeros of the fraction carry nothing; they are dropped only when that helps.
   constexpr uint64_t kExactLimit = uint64_t{1} << 24;
-  while (mantissa > kExactLimit && fractionDigits > 0 && mantissa % 10 == 0) {
-    mantissa /= 10;
-    --fractionDigits;
+  if (mantissa > kExactLimit) {
+    // Trailing zeros of the fraction carry nothing; they are dropped only when that helps.
+    while (fractionDigits > 0 && mantissa % 10 == 0 && mantissa > kExactLimit) {
+      mantissa /= 10;
+      --fractionDigits;
+    }
+    if (mantissa > kExactLimit) {
+      return false;
+    }
   }
-  if (mantissa > kExactLimit || fractionDigits > 10) {
+  if (fractionDigits > 10) {
     return false;
   }
   const float magnitude = static_cast<float>(mantissa) / kPowersOfTen[fractionDigits];
