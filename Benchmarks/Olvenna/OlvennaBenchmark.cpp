@@ -1,18 +1,22 @@
-// Times Olvenna on a generated ang scan beside two floors measured in the same run: reading the
+// Times Olvenna on generated ang scans beside two floors measured in the same run: reading the
 // file's bytes, and a bare loop that parses the same numbers with std::from_chars.
 //   OlvennaBenchmark [points-per-side (1000)] [work directory ($TMPDIR or /tmp)]
+// Two scans: grains of about 20 points across, whose points share their orientation, and grains
+// of one point, where nearly every point has an orientation of its own.
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "ChildRun.h"
 #include "EbsdScanSample.h"
-
 
 namespace {
 
@@ -67,9 +71,93 @@ double parseNumbers(const std::vector<char>& bytes, size_t& numbers) {
   return sum;
 }
 
+// The floors of one scan, measured in a process of their own so that their buffer never counts
+// in Olvenna's peak memory.
+struct Floors {
+  double readSeconds = 0.0;
+  double parseSeconds = 0.0;
+  size_t bytes = 0;
+  size_t numbers = 0;
+  double checksum = 0.0;
+};
+
+int printFloors(const std::string& scan) {
+  Floors floors;
+  Clock::time_point start = Clock::now();
+  const std::vector<char> content = readBytes(scan);
+  floors.readSeconds = secondsSince(start);
+  start = Clock::now();
+  floors.checksum = parseNumbers(content, floors.numbers);
+  floors.parseSeconds = secondsSince(start);
+  std::printf("%.9f %.9f %zu %zu %.17g\n", floors.readSeconds, floors.parseSeconds, content.size(),
+              floors.numbers, floors.checksum);
+  return content.empty() ? 1 : 0;
+}
+
+bool readFloors(const std::string& path, Floors& floors) {
+  std::ifstream in(path);
+  return static_cast<bool>(in >> floors.readSeconds >> floors.parseSeconds >> floors.bytes >>
+                           floors.numbers >> floors.checksum);
+}
+
+// Rounds alternate between Olvenna and the floors, so that both see the same load of a shared
+// machine; each figure is the best of its rounds.
+bool measure(const std::string& self, const std::string& scan, const std::string& label,
+             double points) {
+  const std::string tiff = scan + ".tif";
+  const std::string floorOutput = scan + ".floors";
+  const int rounds = 5;
+  ChildRun best;
+  best.seconds = 1e300;
+  long peak = 0;
+  Floors floors;
+  double readBest = 1e300;
+  double parseBest = 1e300;
+  bool ok = true;
+  for (int round = 0; round < rounds && ok; ++round) {
+    const ChildRun run = runChild({OLVENNA_PATH, scan, tiff, "1"});
+    if (run.status != 0) {
+      std::fprintf(stderr, "Olvenna failed with status %d\n", run.status);
+      ok = false;
+      break;
+    }
+    if (run.seconds < best.seconds) {
+      best = run;
+    }
+    peak = std::max(peak, run.peakKilobytes);
+    const ChildRun floorRun = runChild({self, "--floors", scan}, floorOutput);
+    if (floorRun.status != 0 || !readFloors(floorOutput, floors)) {
+      std::fprintf(stderr, "The floors failed on %s\n", scan.c_str());
+      ok = false;
+      break;
+    }
+    readBest = std::min(readBest, floors.readSeconds);
+    parseBest = std::min(parseBest, floors.parseSeconds);
+  }
+  std::remove(tiff.c_str());
+  std::remove(floorOutput.c_str());
+  if (!ok) {
+    return false;
+  }
+  std::printf("%s: %.0f points, %zu bytes, %zu numbers (checksum %.6g)\n", label.c_str(), points,
+              floors.bytes, floors.numbers, floors.checksum);
+  std::printf("  read the file's bytes:    %8.3f s  %12.0f points/s\n", readBest,
+              points / readBest);
+  std::printf("  from_chars parse loop:    %8.3f s  %12.0f points/s\n", parseBest,
+              points / parseBest);
+  std::printf("  Olvenna (read+IPF+TIFF):  %8.3f s  %12.0f points/s  peak memory %.1f MiB\n",
+              best.seconds, points / best.seconds, peak / 1024.0);
+  std::printf("  Olvenna / parse floor:    %8.2f x   (best of %d runs each)\n",
+              best.seconds / parseBest, rounds);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  if (argc == 3 && std::strcmp(argv[1], "--floors") == 0) {
+    return printFloors(argv[2]);
+  }
   const int side = argc > 1 ? std::atoi(argv[1]) : 1000;
   const char* base = std::getenv("TMPDIR");
   const std::string directory =
@@ -78,62 +166,32 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "Usage: OlvennaBenchmark [points-per-side] [work directory]\n");
     return 1;
   }
-  const std::string scan = directory + "/olvenna-benchmark-" + std::to_string(getpid()) + ".ang";
-  const std::string tiff = scan + ".tif";
-  ebsdsample::ScanShape shape;
-  shape.width = side;
-  shape.height = side;
-  shape.crLf = true;
-  if (!ebsdsample::writeAngScan(scan, shape)) {
-    std::fprintf(stderr, "Could not write %s\n", scan.c_str());
-    return 1;
-  }
+  const std::string self = "/proc/self/exe";
   const double points = static_cast<double>(side) * side;
-  const int rounds = 5;
-
-  // Olvenna runs first: a child started from this process counts its memory in the peak
-  // until it replaces itself, so the floors' buffer must not exist yet.
-  ChildRun best;
-  best.seconds = 1e300;
-  long peak = 0;
-  for (int round = 0; round < rounds; ++round) {
-    const ChildRun run = runChild({OLVENNA_PATH, scan, tiff, "1"});
-    if (run.status != 0) {
-      std::fprintf(stderr, "Olvenna failed with status %d\n", run.status);
+  const struct {
+    int32_t grainSize;
+    const char* label;
+  } scans[] = {{20, "grains of 20 points"}, {1, "grains of 1 point"}};
+  for (const auto& kind : scans) {
+    const std::string scan = directory + "/olvenna-benchmark-" + std::to_string(getpid()) + "-" +
+                             std::to_string(kind.grainSize) + ".ang";
+    ebsdsample::ScanShape shape;
+    shape.width = side;
+    shape.height = side;
+    shape.crLf = true;
+    shape.grainSize = kind.grainSize;
+    if (!ebsdsample::writeAngScan(scan, shape)) {
+      std::fprintf(stderr, "Could not write %s\n", scan.c_str());
       std::remove(scan.c_str());
-      std::remove(tiff.c_str());
       return 1;
     }
-    if (run.seconds < best.seconds) {
-      best = run;
+    const std::string label =
+        std::to_string(side) + " x " + std::to_string(side) + " scan, " + kind.label;
+    const bool measured = measure(self, scan, label, points);
+    std::remove(scan.c_str());
+    if (!measured) {
+      return 1;
     }
-    peak = std::max(peak, run.peakKilobytes);
   }
-  double readBest = 1e300;
-  double parseBest = 1e300;
-  size_t bytes = 0;
-  size_t numbers = 0;
-  double checksum = 0.0;
-  for (int round = 0; round < rounds; ++round) {
-    Clock::time_point start = Clock::now();
-    const std::vector<char> content = readBytes(scan);
-    readBest = std::min(readBest, secondsSince(start));
-    bytes = content.size();
-    start = Clock::now();
-    checksum = parseNumbers(content, numbers);
-    parseBest = std::min(parseBest, secondsSince(start));
-  }
-  std::remove(scan.c_str());
-  std::remove(tiff.c_str());
-
-  std::printf("scan: %d x %d = %.0f points, %zu bytes, %zu numbers (checksum %.6g)\n", side, side,
-              points, bytes, numbers, checksum);
-  std::printf("read the file's bytes:    %8.3f s  %12.0f points/s\n", readBest, points / readBest);
-  std::printf("from_chars parse loop:    %8.3f s  %12.0f points/s\n", parseBest,
-              points / parseBest);
-  std::printf("Olvenna (read+IPF+TIFF):  %8.3f s  %12.0f points/s  peak memory %.1f MiB\n",
-              best.seconds, points / best.seconds, peak / 1024.0);
-  std::printf("Olvenna / parse floor:    %8.2f x   (best of %d runs each)\n",
-              best.seconds / parseBest, rounds);
   return 0;
 }
