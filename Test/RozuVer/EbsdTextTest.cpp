@@ -68,6 +68,12 @@ TEST(EbsdTextTest, ScanFloatFollowsTheFloatConversion) {
   const FloatCase cases[] = {
       {"1.5e2", true, 150.0f, 5},
       {"  +0.25", true, 0.25f, 7},
+      {" \t \r\n\v\f 7.25", true, 7.25f, 12},
+      {"\x01"
+       "5",
+       false, unchanged, 0},
+      {"1.5E2", true, 150.0f, 5},
+      {"2.5X", true, 2.5f, 3},
       {"-3", true, -3.0f, 2},
       {".5", true, 0.5f, 2},
       {"0,5", true, 0.0f, 1},
