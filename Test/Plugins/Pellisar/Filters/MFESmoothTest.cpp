@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <locale>
 #include <sstream>
 
 #include "PellisarFixtures.h"
@@ -449,6 +451,38 @@ TEST(MFESmooth, SnapshotsLoadInVtksUcdReader) {
       }
     }
   }
+}
+
+// What Qt does at start-up: the process locale becomes the user's, here one with a decimal comma.
+TEST(MFESmooth, NumbersStayInTheCLocale) {
+  TemporaryDirectory dir;
+  const PellisarFixtures::MeshPaths paths =
+      PellisarFixtures::writeMesh(PellisarFixtures::threeGrainMesh(5, 1.0, 0.1, 40.0), dir.path());
+  auto run = [&](const std::string& output) {
+    MFESmooth engine;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(engine.smooth(paths.nodes, paths.triangles, paths.edges, 10, true, true, true, true,
+                            dir.file(output + ".txt")),
+              0);
+    std::string console = testing::internal::GetCapturedStdout();
+    const std::string path = dir.file(output);
+    for (size_t at = console.find(path); at != std::string::npos; at = console.find(path)) {
+      console.replace(at, path.size(), "OUT");
+    }
+    return console;
+  };
+  const std::string plainConsole = run("plain");
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
+    GTEST_SKIP() << "locale de_DE.UTF-8 is not installed (scripts/install-deps.sh --tests)";
+  }
+  const std::locale previous = std::locale::global(std::locale("de_DE.UTF-8"));
+  const std::string germanConsole = run("german");
+  std::locale::global(previous);
+  std::setlocale(LC_ALL, "C");
+  EXPECT_EQ(germanConsole, plainConsole);
+  EXPECT_NE(plainConsole.find("Average circularity quality ... 2."), std::string::npos);
+  EXPECT_EQ(readFile(dir.file("german.txt")), readFile(dir.file("plain.txt")));
+  EXPECT_EQ(readFile(dir.file("german_10.inp")), readFile(dir.file("plain_10.inp")));
 }
 
 }  // namespace
