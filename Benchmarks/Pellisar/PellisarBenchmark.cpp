@@ -111,6 +111,65 @@ int runBarePass(const MeshFiles& files, int products, const std::string& report)
   return 0;
 }
 
+// Child: the memory reference, the system in the plain row-wise form (a vector of {value,
+// column} entries per row, appended on first use by a linear search) filled by one step's mass
+// assembly, with the eight vectors a solve on new vectors holds at once.
+int runRowListPass(const MeshFiles& files, const std::string& report) {
+  MFEMesh mesh;
+  if (!readMesh(files, mesh)) {
+    return 2;
+  }
+  struct Entry {
+    double value;
+    int32_t column;
+  };
+  std::vector<std::vector<Entry>> rows(3 * mesh.nodeCount());
+  auto at = [&rows](size_t row, int32_t column) -> double& {
+    for (Entry& entry : rows[row]) {
+      if (entry.column == column) {
+        return entry.value;
+      }
+    }
+    rows[row].push_back(Entry{0.0, column});
+    return rows[row].back().value;
+  };
+  const Clock::time_point start = Clock::now();
+  for (size_t t = 0; t < mesh.triangleCount(); ++t) {
+    const int32_t* c = &mesh.triangleNodes[3 * t];
+    const double* p[3] = {&mesh.coordinates[3 * size_t(c[0])], &mesh.coordinates[3 * size_t(c[1])],
+                          &mesh.coordinates[3 * size_t(c[2])]};
+    double n[3];
+    TriangleMeasures::unitNormal(p[0], p[1], p[2], n);
+    const double a = TriangleMeasures::area(p[0], p[1], p[2]);
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j) {
+        for (int k = 0; k < 3; ++k) {
+          for (int l = 0; l < 3; ++l) {
+            at(3 * size_t(c[j]) + size_t(k), 3 * c[i] + l) +=
+                a * (1 + (c[i] == c[j])) / 12 * n[k] * n[l];
+          }
+        }
+      }
+    }
+  }
+  for (size_t d = 0; d < rows.size(); ++d) {
+    at(d, int32_t(d)) += 1.0;
+  }
+  const double assembly = secondsSince(start);
+  std::vector<std::vector<double>> vectors(8, std::vector<double>(rows.size(), 1.0));
+  const Clock::time_point product = Clock::now();
+  std::vector<double>& y = vectors[1];
+  for (size_t r = 0; r < rows.size(); ++r) {
+    double sum = 0.0;
+    for (const Entry& entry : rows[r]) {
+      sum += entry.value * vectors[0][size_t(entry.column)];
+    }
+    y[r] = sum;
+  }
+  std::ofstream(report) << assembly << " " << secondsSince(product) << " " << y[0] << "\n";
+  return 0;
+}
+
 // The mesh of a wrapped nearest-seed volume; the volume's spacing is the mesh's unit.
 bool generateMesh(uint32_t size, uint32_t grains, const MeshFiles& files) {
   SyntheticPolycrystalOptions options;
@@ -164,6 +223,9 @@ int main(int argc, char* argv[]) {
   }
   if (argc >= 2 && std::strcmp(argv[1], "--bare") == 0 && argc == 7) {
     return runBarePass({argv[2], argv[3], argv[4]}, std::atoi(argv[5]), argv[6]);
+  }
+  if (argc >= 2 && std::strcmp(argv[1], "--row-list") == 0 && argc == 6) {
+    return runRowListPass({argv[2], argv[3], argv[4]}, argv[5]);
   }
   if (argc < 2 || argv[1][0] == '-') {
     printUsage();
@@ -222,6 +284,9 @@ int main(int argc, char* argv[]) {
   const ChildRun bare = runChild(
       {self, "--bare", files.nodes, files.triangles, files.edges, "20", work + "/bare.report"},
       work + "/bare.log");
+  const ChildRun rowList = runChild(
+      {self, "--row-list", files.nodes, files.triangles, files.edges, work + "/rowlist.report"},
+      work + "/rowlist.log");
   // A voxel-face mesh has triple-line corners that meet a third triple-line edge, which the
   // triple-line reading refuses; its triple lines are left unsmoothed.
   const std::string tripleLines = given && !skipTripleLines ? "1" : "0";
@@ -232,11 +297,14 @@ int main(int argc, char* argv[]) {
       runChild({self, "--smooth", files.nodes, files.triangles, files.edges, std::to_string(steps),
                 tripleLines, stepsS, work + "/steps.report"},
                work + "/steps.log");
-  if (bare.status != 0 || none.status != 0 || run.status != 0) {
-    std::cout << "A child run failed (bare " << bare.status << ", no steps " << none.status
-              << ", steps " << run.status << "); see the logs in " << work << "\n";
+  if (bare.status != 0 || rowList.status != 0 || none.status != 0 || run.status != 0) {
+    std::cout << "A child run failed (bare " << bare.status << ", row list " << rowList.status
+              << ", no steps " << none.status << ", steps " << run.status << "); see the logs in "
+              << work << "\n";
     return 1;
   }
+  double rowListAssembly = 0.0, rowListProduct = 0.0;
+  std::ifstream(work + "/rowlist.report") >> rowListAssembly >> rowListProduct;
   double productSeconds = 0.0;
   size_t blocks = 0;
   std::ifstream(work + "/bare.report") >> productSeconds >> blocks;
@@ -265,6 +333,11 @@ int main(int argc, char* argv[]) {
               iterations.empty() ? 0.0 : sum / double(iterations.size()), fewest, most);
   std::printf("Reference, bare product over the same system: %.4f s; a step costs %.1f of them\n",
               productSeconds, perStep / productSeconds);
+  std::printf(
+      "Reference, row-list form: mass assembly %.2f s, product %.4f s, peak %.1f MiB "
+      "(%.0f bytes per node)\n",
+      rowListAssembly, rowListProduct, double(rowList.peakKilobytes) / 1024.0,
+      double(rowList.peakKilobytes) * 1024.0 / nodes);
   std::printf(
       "Peak memory: %.1f MiB with steps (%.0f bytes per node; goal 1200), "
       "%.1f MiB without steps, %.1f MiB for the bare pass\n",

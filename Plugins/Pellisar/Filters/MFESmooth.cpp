@@ -16,6 +16,8 @@ namespace {
 
 constexpr double BoxTolerance = 0.00001;
 constexpr int SnapshotInterval = 10;
+// The rolling average covers the largest qualities of this many steps.
+constexpr int QualityWindow = 10;
 constexpr double Pi = 3.14159265;  // the printed angles use this value
 
 // Dot-separated parts of text[first, end); leading, trailing and repeated dots make none.
@@ -206,7 +208,7 @@ int MFESmooth::smooth(const std::string& nodesFile, const std::string& triangles
   if (iterationSteps >= 1 && !steps.buildSystem(error)) {
     return fail(console, error, false);
   }
-  double window[SnapshotInterval] = {};
+  double window[QualityWindow] = {};
   double rollingAverage = 10.0;
   const double triangles = double(mesh.triangleCount());
   for (int32_t s = 1; s <= iterationSteps; ++s) {
@@ -234,18 +236,18 @@ int MFESmooth::smooth(const std::string& nodesFile, const std::string& triangles
                   false);
     }
 
-    if (s - 1 < SnapshotInterval) {
+    if (s - 1 < QualityWindow) {
       window[s - 1] = statistics.largestQuality;
     } else {
       double sum = 0.0;
-      for (int w = 0; w + 1 < SnapshotInterval; ++w) {
+      for (int w = 0; w + 1 < QualityWindow; ++w) {
         window[w] = window[w + 1];
       }
-      window[SnapshotInterval - 1] = statistics.largestQuality;
+      window[QualityWindow - 1] = statistics.largestQuality;
       for (double value : window) {
         sum += value;
       }
-      rollingAverage = sum / SnapshotInterval;
+      rollingAverage = sum / QualityWindow;
     }
     console << "Maximum circularity quality ... " << statistics.largestQuality
             << "   - high is bad, low is good\n"
