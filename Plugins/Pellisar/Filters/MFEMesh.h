@@ -14,6 +14,8 @@ struct MFEMesh {
   static constexpr int32_t SurfaceTripleLineNode = 13;
   static constexpr int32_t QuadruplePoint = 4;
   static constexpr int32_t SurfaceKindOffset = 10;
+  // The edge kind of a triple-line segment.
+  static constexpr int32_t TripleLineEdge = 3;
   // A triple-line link that is not set.
   static constexpr int32_t NoLink = -1;
 

@@ -233,7 +233,7 @@ bool readEdges(const std::string& path, MFEMesh& mesh, std::ostream& console, st
         return false;
       }
     }
-    if (fields[3] != MFEMesh::TripleLineNode) {
+    if (fields[3] != MFEMesh::TripleLineEdge) {
       continue;
     }
     if (!linkTripleLine(mesh, a, b)) {

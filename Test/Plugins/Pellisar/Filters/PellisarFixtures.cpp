@@ -30,7 +30,7 @@ MFEMesh toEngineMesh(const VoxelFaceMesh& mesh) {
   engine.tripleLinks.assign(2 * mesh.nodeCount(), MFEMesh::NoLink);
   engine.constraints.assign(mesh.nodeCount(), 0);
   for (const VoxelFaceMesh::Edge& edge : mesh.edges) {
-    if (edge.kind != MFEMesh::TripleLineNode) {
+    if (edge.kind != MFEMesh::TripleLineEdge) {
       continue;
     }
     for (int end = 0; end < 2; ++end) {
