@@ -106,7 +106,7 @@ bool measure(const std::string& self, const std::string& scan, const std::string
              double points) {
   const std::string tiff = scan + ".tif";
   const std::string floorOutput = scan + ".floors";
-  const int rounds = 5;
+  const int rounds = 9;
   ChildRun best;
   best.seconds = 1e300;
   long peak = 0;

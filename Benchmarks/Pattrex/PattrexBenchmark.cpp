@@ -21,7 +21,6 @@
 #include "ChildRun.h"
 #include "PatternContainerSample.h"
 
-
 namespace {
 
 constexpr int32_t kColumns = 100;
@@ -134,23 +133,22 @@ int main(int argc, char** argv) {
   const double megabytes = static_cast<double>(patterns) * (kHeaderSize + kWidth * kHeight) / 1.0e6;
   const std::string self = std::filesystem::canonical("/proc/self/exe").string();
 
-  std::vector<double> pattrexSeconds, floorSeconds;
+  std::vector<double> pattrexSeconds, floorSeconds, ratios;
   long pattrexPeak = 0, floorPeak = 0;
   for (int run = 0; run < runs; ++run) {
     // Fresh output folders each time: both sides create every file.
     std::filesystem::remove_all(work + "/out");
     std::filesystem::remove_all(work + "/floor");
     const ChildRun tool = runChild({PATTREX_PATH, input, work + "/out", work + "/table.txt"});
-    const ChildRun copy =
-        runChild({self, "--copy-floor", input + "/FrameData", work + "/floor"});
+    const ChildRun copy = runChild({self, "--copy-floor", input + "/FrameData", work + "/floor"});
     if (tool.status != 0 || copy.status != 0 || countFiles(work + "/out") != patterns ||
         countFiles(work + "/floor") != patterns) {
-      std::fprintf(stderr, "run %d failed: Pattrex %d, floor %d\n", run, tool.status,
-                   copy.status);
+      std::fprintf(stderr, "run %d failed: Pattrex %d, floor %d\n", run, tool.status, copy.status);
       return 1;
     }
     pattrexSeconds.push_back(tool.seconds);
     floorSeconds.push_back(copy.seconds);
+    ratios.push_back(tool.seconds / copy.seconds);
     pattrexPeak = std::max(pattrexPeak, tool.peakKilobytes);
     floorPeak = std::max(floorPeak, copy.peakKilobytes);
   }
@@ -165,5 +163,9 @@ int main(int argc, char** argv) {
   std::printf("  bare copy:  %8.3f s  %9.0f patterns/s  peak RSS %6.1f MB\n", floor,
               static_cast<double>(patterns) / floor, static_cast<double>(floorPeak) / 1024.0);
   std::printf("  Pattrex takes %.2fx the time of the bare copy\n", tool / floor);
+  // Both halves of a run see nearly the same load of a shared machine.
+  std::printf("  median of the runs' own ratios: %.2fx (lowest %.2fx, highest %.2fx)\n",
+              median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+              *std::max_element(ratios.begin(), ratios.end()));
   return 0;
 }

@@ -34,6 +34,7 @@ int32_t writeStripImage(const std::string& outputPath, const StripImage& image,
   // The file is opened as libtiff opens it for "w", so the same paths fail the same way.
   const int handle = ::open(outputPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (handle < 0) {
+    // libtiff's own complaint about a file it cannot open, through its error handler.
     TIFFErrorExt(nullptr, "TIFFOpen", "%s: %s", outputPath.c_str(), std::strerror(errno));
     std::printf("Could not open output file '%s' for writing.\n", outputPath.c_str());
     return -1;

@@ -295,7 +295,7 @@ int32_t extractPatternImages(const std::string& inputDirectory, const std::strin
   int64_t offset = 0;
   int32_t result = 0;
   bool anyFailed = false;
-  BlockReader frames(reader.fileHandle(), size_t{1} << 20);
+  BlockReader frames(reader.fileHandle(), size_t{256} << 10);
   for (int32_t index = 1; index <= count; ++index) {
     int error = 0;
     const uint8_t* header = frames.take(FrameHeaderSize, &error);
