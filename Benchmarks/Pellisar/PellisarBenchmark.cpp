@@ -39,21 +39,12 @@ struct MeshFiles {
 };
 
 bool readMesh(const MeshFiles& files, MFEMesh& mesh) {
-  MeshTextReader nodes, triangles;
-  int64_t nodeCount = 0, triangleCount = 0;
   std::string error;
-  const bool read =
-      nodes.open(files.nodes) && triangles.open(files.triangles) &&
-      MFEMeshFiles::readRecordCount(nodes, "node count", MFEMeshFiles::NodeFields, nodeCount,
-                                    error) &&
-      MFEMeshFiles::readNodes(nodes, nodeCount, mesh, error) &&
-      MFEMeshFiles::readRecordCount(triangles, "triangle count", MFEMeshFiles::TriangleFields,
-                                    triangleCount, error) &&
-      MFEMeshFiles::readTriangles(triangles, triangleCount, mesh, error);
-  if (!read) {
+  if (!MFEMeshFiles::readNodesAndTriangles(files.nodes, files.triangles, mesh, error)) {
     std::cout << "Cannot read the mesh: " << error << "\n";
+    return false;
   }
-  return read;
+  return true;
 }
 
 double surfaceArea(const MFEMesh& mesh) {

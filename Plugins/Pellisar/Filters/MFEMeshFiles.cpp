@@ -193,6 +193,20 @@ bool readTriangles(MeshTextReader& reader, int64_t count, MFEMesh& mesh, std::st
   return true;
 }
 
+bool readNodesAndTriangles(const std::string& nodesPath, const std::string& trianglesPath,
+                           MFEMesh& mesh, std::string& error) {
+  MeshTextReader nodes, triangles;
+  if (!nodes.open(nodesPath) || !triangles.open(trianglesPath)) {
+    error = "Cannot open " + nodesPath + " or " + trianglesPath;
+    return false;
+  }
+  int64_t nodeCount = 0, triangleCount = 0;
+  return readRecordCount(nodes, "node count", NodeFields, nodeCount, error) &&
+         readNodes(nodes, nodeCount, mesh, error) &&
+         readRecordCount(triangles, "triangle count", TriangleFields, triangleCount, error) &&
+         readTriangles(triangles, triangleCount, mesh, error);
+}
+
 bool readEdges(const std::string& path, MFEMesh& mesh, std::ostream& console, std::string& error) {
   MeshTextReader reader;
   if (!reader.open(path)) {

@@ -32,6 +32,11 @@ bool readNodes(MeshTextReader& reader, int64_t count, MFEMesh& mesh, std::string
 // count lines of id, three node ids, three edge ids, two grain labels.
 bool readTriangles(MeshTextReader& reader, int64_t count, MFEMesh& mesh, std::string& error);
 
+// A nodes and a triangles file read as above, without the edges: the mesh as the converters
+// see it.
+bool readNodesAndTriangles(const std::string& nodesPath, const std::string& trianglesPath,
+                           MFEMesh& mesh, std::string& error);
+
 // Links both ends of every edge of kind 3 along their triple line (nodes of other types stay
 // unlinked). A triple-line node with a third link fails, after its diagnostics on console.
 // Prints the edge count on console.
