@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Plugins/Vorlund/Filters/BufferedFile.h"
+
+namespace Velmora {
+namespace MeshTextFiles {
+
+// Formats the nodes, edges and triangles text files of a surface mesh: a count line, then one
+// line per record in the fixed printf layouts below, built here without printf so that neither
+// the process locale nor a format parse costs anything. close() tells whether every byte
+// reached the file.
+class MeshTextWriter {
+ public:
+  // fopen(path, "w"); false when the file cannot be created.
+  bool open(const std::string& path) { return m_File.open(path, "w"); }
+  // "%d\n"
+  void countLine(int64_t count);
+  // "%10d    %3d    %8.4f %8.4f %8.4f\n", the coordinates given already formatted as "%8.4f".
+  void nodeLine(int64_t id, int32_t kind, std::string_view x, std::string_view y,
+                std::string_view z);
+  // "%10d    %8d %8d    %6d    %6d %6d %6d %6d\n"
+  void edgeLine(int64_t id, int64_t node0, int64_t node1, int32_t kind, const int32_t grains[4]);
+  // "%10d    %10d %10d %10d    %10d %10d %10d    %5d %5d\n"
+  void triangleLine(int64_t id, const int32_t nodes[3], const int32_t edges[3], int32_t left,
+                    int32_t right);
+  // Flushes and closes; false when a write or the close failed (or nothing was open).
+  bool close() { return m_File.close(); }
+
+ private:
+  BufferedFile m_File;
+};
+
+// printf "%8.4f" of value in the C locale.
+std::string formatCoordinate(double value);
+
+// Node record as the converters read it: "%d %d %f %f %f".
+struct NodeRecord {
+  int32_t id = 0;
+  int32_t kind = 0;
+  float x = 0.0f, y = 0.0f, z = 0.0f;
+};
+
+// Triangle record: "%d %d %d %d %d %d %d %d %d"; the edge ids are read and not kept.
+struct TriangleRecord {
+  int32_t id = 0;
+  int32_t nodes[3] = {0, 0, 0};
+  int32_t left = 0;
+  int32_t right = 0;
+};
+
+// Reads one mesh text file ("rb") as blank-separated fields, the way fscanf skips white space,
+// so a field wider than its column or a record spread over lines reads the same. Every field
+// must convert whole: an integer in int32 range or a C-locale float, an optional leading sign.
+class MeshTextReader {
+ public:
+  MeshTextReader();
+  ~MeshTextReader();
+  MeshTextReader(const MeshTextReader&) = delete;
+  MeshTextReader& operator=(const MeshTextReader&) = delete;
+
+  bool open(const std::string& path);
+  // The count line. False (with a reason) when the file is empty, the count is not an integer or
+  // it is negative.
+  bool readCount(int64_t& count, std::string& reason);
+  // count records into records. False (with a reason naming the first bad record) when a record
+  // is missing or does not convert; the records before it are kept. The buffer grows with the
+  // records actually read, never from the count alone.
+  bool readNodes(int64_t count, std::vector<NodeRecord>& records, std::string& reason);
+  bool readTriangles(int64_t count, std::vector<TriangleRecord>& records, std::string& reason);
+
+ private:
+  bool nextField(std::string_view& field);
+  bool nextInt(int32_t& value);
+  bool nextFloat(float& value);
+  bool fill();
+  // Records the bytes left in the file can hold at the least (one field of one character and a
+  // blank per field), to size buffers without trusting a count.
+  int64_t recordsAtMost(int32_t fieldsPerRecord) const;
+
+  FILE* m_File = nullptr;
+  int64_t m_FileSize = 0;
+  int64_t m_Consumed = 0;
+  std::vector<char> m_Buffer;
+  size_t m_Begin = 0;
+  size_t m_End = 0;
+  bool m_AtEnd = false;
+  // The last field asked for was not there: the file ended first.
+  bool m_FieldMissing = false;
+  std::string m_Field;
+};
+
+}  // namespace MeshTextFiles
+}  // namespace Velmora

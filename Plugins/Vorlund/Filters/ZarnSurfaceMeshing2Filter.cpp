@@ -1,0 +1,163 @@
+#include "Plugins/Vorlund/Filters/ZarnSurfaceMeshing2Filter.h"
+
+#include <array>
+#include <cstring>
+#include <iostream>
+#include <limits>
+
+#include "Plugins/Shared/Meshing/VolumeSize.h"
+#include "Plugins/Vorlund/Filters/VolumeMesher.h"
+#include "Tavo/TavoFileSystem.h"
+#include "VelmoraLib/Common/Constants.h"
+#include "VelmoraLib/DataContainers/DataContainer.h"
+
+namespace Velmora {
+
+ZarnSurfaceMeshing2Filter::ZarnSurfaceMeshing2Filter() : m_GrainIdsArrayName(CellData::GrainIds) {
+  declareFilterParameters();
+}
+
+ZarnSurfaceMeshing2Filter::~ZarnSurfaceMeshing2Filter() = default;
+
+ZarnSurfaceMeshing2Filter::Pointer ZarnSurfaceMeshing2Filter::make() {
+  return Pointer(new ZarnSurfaceMeshing2Filter());
+}
+
+bool ZarnSurfaceMeshing2Filter::matchesClassTag(const char* name) {
+  return (name != nullptr && std::strcmp(name, "ZarnSurfaceMeshing2Filter") == 0) ||
+         AbstractFilter::matchesClassTag(name);
+}
+
+std::string ZarnSurfaceMeshing2Filter::classTag() const { return "ZarnSurfaceMeshing2Filter"; }
+
+bool ZarnSurfaceMeshing2Filter::isKindOf(const char* name) const { return matchesClassTag(name); }
+
+std::string ZarnSurfaceMeshing2Filter::filterGroup() const {
+  return FilterGroupNames::Surface_Meshing;
+}
+
+std::string ZarnSurfaceMeshing2Filter::filterLabel() const {
+  return "Marching Cubes (Volume at a time)";
+}
+
+void ZarnSurfaceMeshing2Filter::declareFilterParameters() {
+  using P = FilterParameter;
+  setFilterParameterList({
+      P::make("Output Nodes File", "OutputNodesFile", P::OutputFile, "string"),
+      P::make("Output Edges File", "OutputEdgesFile", P::OutputFile, "string"),
+      P::make("Output Triangles File", "OutputTrianglesFile", P::OutputFile, "string"),
+      P::make("X Step", "XStep", P::FloatEdit, "float"),
+      P::make("Y Step", "YStep", P::FloatEdit, "float"),
+      P::make("Z Step", "ZStep", P::FloatEdit, "float"),
+  });
+}
+
+void ZarnSurfaceMeshing2Filter::writeFilterParameters(FilterParametersWriter* writer) {
+  if (writer == nullptr) {
+    return;
+  }
+  writer->writeTextValue("OutputNodesFile", m_OutputNodesFile);
+  writer->writeTextValue("OutputEdgesFile", m_OutputEdgesFile);
+  writer->writeTextValue("OutputTrianglesFile", m_OutputTrianglesFile);
+  writer->writeFloatValue("XStep", m_XStep);
+  writer->writeFloatValue("YStep", m_YStep);
+  writer->writeFloatValue("ZStep", m_ZStep);
+}
+
+void ZarnSurfaceMeshing2Filter::checkInputs(bool /*preflight*/, int64_t voxels, int64_t /*fields*/,
+                                            int64_t /*ensembles*/) {
+  setErrorCondition(0);
+  m_GrainIds = nullptr;
+  const std::string label = filterLabel();
+  const struct {
+    const std::string& path;
+    const char* text;
+    int32_t code;
+  } outputs[] = {{m_OutputNodesFile, "The output Nodes file needs to be set", -380},
+                 {m_OutputEdgesFile, "The output Edges file needs to be set", -381},
+                 {m_OutputTrianglesFile, "The output Triangles file needs to be set", -382}};
+  for (const auto& output : outputs) {
+    if (output.path.empty()) {
+      appendPipelineMessage(label, output.text, output.code);
+      setErrorCondition(output.code);
+    }
+  }
+  if (m_GrainIdsArrayName.empty()) {
+    setErrorCondition(-300000);
+    appendPipelineMessage(label,
+                          "The name of the array for the Velmora" + std::string("CellData") +
+                              CellData::GrainIds +
+                              " was empty. Please provide a name for this array\n",
+                          -300);
+  }
+  noteRequiredCellArray(CellData::GrainIds);
+  DataContainer* container = dataContainer();
+  if (container == nullptr) {
+    appendPipelineMessage(PipelineMessage(classTag(), " DataContainer was NULL", -1,
+                                          PipelineMessage::InputError, -1));
+    setErrorCondition(-1);
+    return;
+  }
+  const size_t required =
+      voxels < 0 ? std::numeric_limits<size_t>::max() : static_cast<size_t>(voxels);
+  m_GrainIds = container->getCellDataChecked<int32_t>(m_GrainIdsArrayName, required, nullptr);
+  if (m_GrainIds == nullptr) {
+    appendPipelineMessage(label,
+                          "\nFilter " + classTag() + " requires CellData array '" +
+                              m_GrainIdsArrayName + "' to already be created prior to execution.\n",
+                          -300);
+    setErrorCondition(-300);
+  }
+}
+
+void ZarnSurfaceMeshing2Filter::Preflight() { checkInputs(true, 1, 1, 1); }
+
+void ZarnSurfaceMeshing2Filter::execute() {
+  setErrorCondition(0);
+  DataContainer* container = dataContainer();
+  if (container == nullptr) {
+    setErrorCondition(-1);
+    appendPipelineMessage(PipelineMessage(classTag(), " DataContainer was NULL", -1,
+                                          PipelineMessage::InputError, -1));
+    return;
+  }
+  const std::array<uint32_t, 3> dims = container->dimensions();
+  checkInputs(false, voxelCount(dims), container->fieldCount(), container->ensembleCount());
+  if (errorCondition() < 0) {
+    return;
+  }
+  for (const std::string* path : {&m_OutputNodesFile, &m_OutputEdgesFile, &m_OutputTrianglesFile}) {
+    const std::string folder = TAVO_FILESYSTEM_BASE_CLASS::parentFolder(*path);
+    if (!TAVO_FILESYSTEM_BASE_CLASS::createDirectoryPath(folder, true)) {
+      notifyError("Error creating parent path '" + folder + "'", -1);
+      setErrorCondition(-1);
+      return;
+    }
+  }
+
+  VolumeMeshParams params;
+  params.grainIds = m_GrainIds;
+  params.xDim = dims[0];
+  params.yDim = dims[1];
+  params.zDim = dims[2];
+  params.xStep = m_XStep;
+  params.yStep = m_YStep;
+  params.zStep = m_ZStep;
+  params.nodesFile = m_OutputNodesFile;
+  params.edgesFile = m_OutputEdgesFile;
+  params.trianglesFile = m_OutputTrianglesFile;
+  params.verbose = true;
+  params.statusSink = [this](const std::string& text) { notifyStatus(text); };
+  const VolumeMeshResult result = runVolumeMeshing(params);
+
+  std::cout << classTag() << " Ending -----------------------------------------------" << std::endl;
+  if (result.status < 0) {
+    setErrorCondition(result.status);
+    appendPipelineMessage(PipelineMessage(classTag(), " Error: " + result.message, -1,
+                                          PipelineMessage::InputError, -1));
+    return;
+  }
+  notifyStatus("Complete");
+}
+
+}  // namespace Velmora
