@@ -245,7 +245,11 @@ bool MeshTextReader::readCount(int64_t& count, std::string& reason) {
     reason = "does not start with a record count";
     return false;
   }
-  if (value < 0 || value > INT32_MAX) {
+  if (value < 0) {
+    reason = "has a negative record count (" + std::to_string(value) + ")";
+    return false;
+  }
+  if (value > INT32_MAX) {
     reason = "has a record count out of range (" + std::to_string(value) + ")";
     return false;
   }

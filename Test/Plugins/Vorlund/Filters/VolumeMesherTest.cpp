@@ -259,6 +259,10 @@ struct VoronoiCase {
   uint32_t seed;
 };
 
+void PrintTo(const VoronoiCase& c, std::ostream* out) {
+  *out << c.size << "^3, " << c.grains << " grains, seed " << c.seed;
+}
+
 class VoronoiMeshTest : public testing::TestWithParam<VoronoiCase> {};
 
 TEST_P(VoronoiMeshTest, ClosedConsistentSurfacesOfEveryGrain) {
@@ -447,6 +451,8 @@ struct OutputFailureCase {
   const char* name;
   int failing;  // 0 nodes, 1 edges, 2 triangles
 };
+
+void PrintTo(const OutputFailureCase& c, std::ostream* out) { *out << c.name; }
 
 class VolumeMesherOutputTest : public testing::TestWithParam<OutputFailureCase> {};
 
