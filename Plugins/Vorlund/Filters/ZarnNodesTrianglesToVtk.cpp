@@ -19,7 +19,7 @@ constexpr size_t kFloatTextBytes = 64;
 
 // "<text><number><tail>\n"
 void writeLine(BufferedFile& out, std::string_view text, int64_t number,
-               std::string_view tail = std::string_view()) {
+               std::string_view tail = "") {
   char* p = out.reserve(text.size() + tail.size() + 24);
   std::memcpy(p, text.data(), text.size());
   p = putInteger(p + text.size(), number, 0);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "Plugins/Shared/VelmoraPluginInterface.h"
+
+// The volume-at-a-time surface-meshing plug-in: registers the widget factories of its mesher
+// and of the two converters of the mesher's text files.
+class Vorlund : public QObject, public VelmoraPluginInterface {
+  Q_OBJECT
+  Q_PLUGIN_METADATA(IID VelmoraPluginInterface_iid)
+  Q_INTERFACES(VelmoraPluginInterface)
+
+ public:
+  QString displayName() override;
+  void registerWidgetFactories() override;
+  void reservedOperation1(void* unused) override;
+  void reservedOperation2(void* unused) override;
+};
