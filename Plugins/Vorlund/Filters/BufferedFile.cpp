@@ -20,23 +20,36 @@ void removeFailedOutput(const std::string& path) {
 }
 
 char* putInteger(char* out, int64_t value, int width) {
+  // Two digits per division: the mesh files are mostly integers.
+  static const char kPairs[201] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   char digits[24];
-  int count = 0;
+  char* const end = digits + sizeof(digits);
+  char* first = end;
   uint64_t magnitude = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
-  do {
-    digits[count++] = char('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (value < 0) {
-    digits[count++] = '-';
+  while (magnitude >= 100) {
+    const uint64_t pair = magnitude % 100;
+    magnitude /= 100;
+    first -= 2;
+    std::memcpy(first, kPairs + 2 * pair, 2);
   }
-  for (int pad = count; pad < width; ++pad) {
+  if (magnitude >= 10) {
+    first -= 2;
+    std::memcpy(first, kPairs + 2 * magnitude, 2);
+  } else {
+    *--first = char('0' + magnitude);
+  }
+  if (value < 0) {
+    *--first = '-';
+  }
+  const int length = int(end - first);
+  for (int pad = length; pad < width; ++pad) {
     *out++ = ' ';
   }
-  while (count > 0) {
-    *out++ = digits[--count];
-  }
-  return out;
+  std::memcpy(out, first, size_t(length));
+  return out + length;
 }
 
 BufferedFile::BufferedFile() = default;
