@@ -38,3 +38,19 @@ mkdir -p "$out/tessaro"
   VtkOutputFile="$out/tessaro/sample.vtk" WriteBinaryVTKFiles=1 \
   WriteSTLFile=1 StlOutputDirectory="$out/tessaro" StlFilePrefix=sample_ >"$out/tessaro/mesher.log"
 echo "   $out/tessaro/sample.vtk, $(ls "$out/tessaro/sample_STL_Files" | wc -l) STL files in $out/tessaro/sample_STL_Files"
+
+echo "== Vorlund: a 64^3 sample with a negative wrapper meshed whole, then as VTK PolyData and one STL file per grain"
+rm -rf "$out/vorlund"
+mkdir -p "$out/vorlund"
+"$bin/MakeSampleVoxelFile" "$out/vorlund/sample.h5voxel" --wrapper >/dev/null
+mesh="$out/vorlund/mesh"
+"$bin/PipelineRunner" --input "$out/vorlund/sample.h5voxel" ZarnSurfaceMeshing2Filter \
+  OutputNodesFile="$mesh/nodes.txt" OutputEdgesFile="$mesh/edges.txt" \
+  OutputTrianglesFile="$mesh/triangles.txt" XStep=0.25 YStep=0.25 ZStep=0.25 >"$out/vorlund/mesher.log"
+"$bin/PipelineRunner" ZarnNodesTrianglesToVtk NodesFile="$mesh/nodes.txt" \
+  TrianglesFile="$mesh/triangles.txt" OutputVtkFile="$out/vorlund/sample.vtk" WriteBinaryFile=1 \
+  >"$out/vorlund/vtk.log"
+"$bin/PipelineRunner" ZarnNodesTrianglesToStl NodesFile="$mesh/nodes.txt" \
+  TrianglesFile="$mesh/triangles.txt" OutputStlDirectory="$out/vorlund/stl" OutputStlPrefix=sample_ \
+  >"$out/vorlund/stl.log"
+echo "   $mesh/{nodes,edges,triangles}.txt ($(head -1 "$mesh/triangles.txt") triangles), $out/vorlund/sample.vtk, $(ls "$out/vorlund/stl" | wc -l) STL files in $out/vorlund/stl"
