@@ -107,7 +107,6 @@ class NodeNumbering {
 // Everything one run builds.
 struct MeshData {
   Lattice lattice;
-  bool verbose = true;
   std::vector<int8_t> nodeKinds;  // 7N
   std::vector<uint8_t> squares;   // 3N
   std::vector<FaceEdge> faceEdges;

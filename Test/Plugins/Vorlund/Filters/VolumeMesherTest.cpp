@@ -253,6 +253,48 @@ TEST(VolumeMesher, WrappedGrainRaisesEveryKindOnce) {
   EXPECT_NEAR(enclosedVolumes(run.mesh)[1], 6.0 + 11.0 + 3.0 + 1.0 / 6.0, 1e-9);
 }
 
+// A two-grain checkerboard square in layer z = 1: the grain-3 voxel at its corner 0 has the
+// fewest like neighbours among the 26 around it, so grain 3 is joined across the square (code 16,
+// edges from side 0 to side 1 and from side 2 to side 3). Mirrored in x, that voxel is corner 1
+// and the square becomes code 15 (sides 3 to 0 and 1 to 2): the same joint, mirrored.
+TEST(VolumeMesher, CheckerboardJoinsTheGrainWithFewestLikeNeighbours) {
+  const int32_t layer1[4][4] = {{8, 8, 8, 8}, {8, 3, 8, 3}, {8, 8, 3, 3}, {8, 3, 3, 3}};
+  for (bool mirrored : {false, true}) {
+    SCOPED_TRACE(mirrored ? "mirrored" : "as built");
+    Volume volume = filledVolume(6, 6, 4, -1, 0);
+    for (int64_t j = 1; j <= 4; ++j) {
+      for (int64_t i = 1; i <= 4; ++i) {
+        const int64_t x = mirrored ? 5 - i : i;
+        volume.at(x, j, 1) = layer1[j - 1][i - 1];
+        volume.at(x, j, 2) = (i == 4 || j == 4) ? 3 : 8;
+      }
+    }
+    TemporaryDirectory dir;
+    const MeshRun run = meshVolume(volume, dir.path());
+    ASSERT_EQ(run.result.status, 0);
+    expectConsistentMesh(run.mesh);
+    // Face edges of the xy square with corners (2..3, 2..3) in layer 1, as doubled coordinates.
+    std::set<std::set<Doubled>> inSquare;
+    for (const Edge& e : run.mesh.edges) {
+      const Doubled a = doubled(run.mesh.nodes[size_t(e.node0)], 1.0);
+      const Doubled b = doubled(run.mesh.nodes[size_t(e.node1)], 1.0);
+      auto inside = [](const Doubled& d) {
+        return std::get<2>(d) == 2 && std::get<0>(d) >= 4 && std::get<0>(d) <= 6 &&
+               std::get<1>(d) >= 4 && std::get<1>(d) <= 6;
+      };
+      if (inside(a) && inside(b) && e.grains[2] == 0) {
+        inSquare.insert({a, b});
+        EXPECT_EQ(std::set<int32_t>({e.grains[0], e.grains[1]}), (std::set<int32_t>{3, 8}));
+      }
+    }
+    const Doubled side0{5, 4, 2}, side1{6, 5, 2}, side2{5, 6, 2}, side3{4, 5, 2};
+    const std::set<std::set<Doubled>> expected =
+        mirrored ? std::set<std::set<Doubled>>{{side3, side0}, {side1, side2}}
+                 : std::set<std::set<Doubled>>{{side0, side1}, {side2, side3}};
+    EXPECT_EQ(inSquare, expected);
+  }
+}
+
 struct VoronoiCase {
   uint32_t size;
   uint32_t grains;
@@ -420,9 +462,15 @@ TEST(VolumeMesher, TriangleInACubeFaceIsWoundLikeItsChain) {
 }
 
 TEST(VolumeMesher, GrainZeroCountsInInnerEdges) {
-  // A volume of grains 0 to 3: inner edges met by grain 0 hold it like any other grain, and
-  // every edge's kind is the number of its triangles' grains whatever their order.
+  // A volume of grains 0 to 3 in a wrapper of -1 and -2: inner edges met by grain 0 hold it
+  // like any other grain, every edge's kind is the number of its triangles' grains whatever
+  // their order, and nothing is made between two grains of 0 or less.
   Volume volume = filledVolume(9, 9, 9, -1, 0);
+  for (int64_t k = 0; k < 9; ++k) {
+    for (int64_t i = 0; i < 9; ++i) {
+      volume.at(i, 0, k) = -2;
+    }
+  }
   uint32_t state = 11;
   for (int64_t k = 1; k < 8; ++k) {
     for (int64_t j = 1; j < 8; ++j) {
@@ -437,6 +485,7 @@ TEST(VolumeMesher, GrainZeroCountsInInnerEdges) {
   ASSERT_EQ(run.result.status, 0) << run.result.message;
   expectConsistentMesh(run.mesh);
   expectKindsFromTriangles(run.mesh);
+  expectBoundaryNodesAtMidpoints(volume, run.mesh, 1.0);
   int64_t withZero = 0;
   for (const Edge& e : run.mesh.edges) {
     const int32_t kind = e.kind % 10;
