@@ -54,3 +54,11 @@ mesh="$out/vorlund/mesh"
   TrianglesFile="$mesh/triangles.txt" OutputStlDirectory="$out/vorlund/stl" OutputStlPrefix=sample_ \
   >"$out/vorlund/stl.log"
 echo "   $mesh/{nodes,edges,triangles}.txt ($(head -1 "$mesh/triangles.txt") triangles), $out/vorlund/sample.vtk, $(ls "$out/vorlund/stl" | wc -l) STL files in $out/vorlund/stl"
+
+echo "== Pellisar: the Vorlund mesh smoothed in 20 steps"
+rm -rf "$out/pellisar"
+mkdir -p "$out/pellisar"
+"$bin/PipelineRunner" MFESurfaceSmoothingFilter NodesFile="$mesh/nodes.txt" \
+  TrianglesFile="$mesh/triangles.txt" EdgesFile="$mesh/edges.txt" \
+  OutputNodesFile="$out/pellisar/smoothed.txt" IterationSteps=20 >"$out/pellisar/smoothing.log"
+echo "   $out/pellisar/smoothed.txt, snapshots $out/pellisar/smoothed_10.inp and smoothed_20.inp"
