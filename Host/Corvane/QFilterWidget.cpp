@@ -6,12 +6,36 @@
 #include <QLineEdit>
 #include <QMetaProperty>
 #include <QSettings>
+#include <cmath>
+#include <limits>
 
 namespace {
 
 const char* const FilterNameKey = "Filter_Name";
 
 bool isSwitch(const QMetaProperty& property) { return property.userType() == QMetaType::Bool; }
+
+// A line edit's text as a value of the property type, or an invalid QVariant when the text is no
+// number of that type in the C locale (QString's conversions ignore the user's locale). Reals must
+// be finite and fit the type: a float property never receives an infinity made from "1e39".
+QVariant numberFromText(int type, const QString& text) {
+  bool ok = false;
+  if (type == QMetaType::Int) {
+    const int value = text.toInt(&ok);
+    return ok ? QVariant(value) : QVariant();
+  }
+  const double value = text.toDouble(&ok);
+  if (!ok || !std::isfinite(value)) {
+    return QVariant();
+  }
+  if (type == QMetaType::Float) {
+    if (std::fabs(value) > double(std::numeric_limits<float>::max())) {
+      return QVariant();
+    }
+    return QVariant(float(value));
+  }
+  return QVariant(value);
+}
 
 }  // namespace
 
@@ -87,28 +111,33 @@ void QFilterWidget::updateFilterValues() {
     if (auto* box = findChild<QCheckBox*>(name)) {
       setProperty(key.constData(), box->isChecked());
     } else if (auto* edit = findChild<QLineEdit*>(name)) {
-      const QVariant current = property(key.constData());
-      QVariant text(edit->text());
-      // A number that does not convert keeps the property's value, as an edit would.
-      if (text.convert(current.userType())) {
-        setProperty(key.constData(), text);
+      const int type = property(key.constData()).userType();
+      if (type == QMetaType::Int || type == QMetaType::Float || type == QMetaType::Double) {
+        // A number that does not convert keeps the property's value, as an edit would.
+        const QVariant number = numberFromText(type, edit->text());
+        if (number.isValid()) {
+          setProperty(key.constData(), number);
+        }
+      } else {
+        setProperty(key.constData(), edit->text());
       }
     }
   }
 }
 
 void QFilterWidget::updateQLineEditDoubleValue(const QString& text) {
-  bool ok = false;
-  const double value = text.toDouble(&ok);  // QString conversions use the C locale
-  if (ok) {
-    writeEditorValue(senderPropertyName(), value);
+  const QString name = senderPropertyName();
+  const int type = property(name.toLatin1().constData()).userType();
+  const QVariant value =
+      numberFromText(type == QMetaType::Float ? QMetaType::Float : QMetaType::Double, text);
+  if (value.isValid()) {
+    writeEditorValue(name, value);
   }
 }
 
 void QFilterWidget::updateQLineEditIntValue(const QString& text) {
-  bool ok = false;
-  const int value = text.toInt(&ok);
-  if (ok) {
+  const QVariant value = numberFromText(QMetaType::Int, text);
+  if (value.isValid()) {
     writeEditorValue(senderPropertyName(), value);
   }
 }
@@ -205,9 +234,15 @@ void QFilterWidget::loadIntoCheckBox(QSettings* prefs, const char* key) {
 }
 
 QFilterWidget* QFilterWidget::copyParametersInto(QFilterWidget* target) const {
-  for (const QString& name : parameterNames()) {
+  const QStringList names = parameterNames();
+  for (const QString& name : names) {
     const QByteArray key = name.toLatin1();
     target->setProperty(key.constData(), property(key.constData()));
+  }
+  // The target's editors were made with its defaults; a stale editor would hide the copied value
+  // and swallow a later load of the default (an unchanged box emits nothing).
+  for (const QString& name : names) {
+    target->updateLineEdit(name);
   }
   return target;
 }

@@ -37,7 +37,8 @@ class QFilterWidget : public QGroupBox {
   // Copies every editor's current value into its property.
   virtual void updateFilterValues();
   // The update slots write the sending editor's value into the property named like the editor;
-  // text that is no number in the C locale leaves the property as it was.
+  // text that is no number in the C locale, or a real that is not finite or does not fit the
+  // property's type, leaves the property as it was.
   virtual void updateQLineEditDoubleValue(const QString& text);
   virtual void updateQLineEditIntValue(const QString& text);
   // File dialogs for the property of that name; a chosen path goes to the property and editor.
@@ -82,7 +83,8 @@ class QFilterWidget : public QGroupBox {
   void loadIntoLineEditAndMember(QSettings* prefs, const char* key);
   void loadIntoLineEdit(QSettings* prefs, const char* key);
   void loadIntoCheckBox(QSettings* prefs, const char* key);
-  // cloneWidget: every property of this widget written into target through its setter, in order.
+  // cloneWidget: every property of this widget written into target through its setter, in order;
+  // then target's editors show the copied values.
   QFilterWidget* copyParametersInto(QFilterWidget* target) const;
 
  private:

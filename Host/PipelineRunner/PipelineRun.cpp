@@ -38,22 +38,24 @@ void linkFilters(const std::vector<AbstractFilter::Pointer>& filters, bool link)
   }
 }
 
-bool preflightAndExecute(const std::vector<AbstractFilter::Pointer>& filters,
-                         Velmora::DataContainerReader* reader, bool verbose) {
+// Each filter is checked right before it runs, once the filters before it have run, since a
+// filter may read what an earlier one wrote (a converter checks that the mesher's files exist).
+// Preflight sees the volume as the reader's Preflight shapes it (arrays of one tuple), which is
+// what the filters' checks expect; execute sees the volume read in full.
+bool checkAndRunInOrder(const std::vector<AbstractFilter::Pointer>& filters,
+                        Velmora::DataContainer* shaped, Velmora::DataContainer* read,
+                        bool verbose) {
   for (const AbstractFilter::Pointer& filter : filters) {
     if (verbose) {
       std::cout << filter->classTag() << " parameters:" << std::endl;
       ConsoleParametersWriter writer;
       filter->writeFilterParameters(&writer);
     }
+    filter->setDataContainer(shaped);
     if (!runStep(*filter, &AbstractFilter::Preflight, "Preflight")) {
       return false;
     }
-  }
-  if (reader != nullptr && !runStep(*reader, &AbstractFilter::execute, "execute")) {
-    return false;
-  }
-  for (const AbstractFilter::Pointer& filter : filters) {
+    filter->setDataContainer(read);
     if (!runStep(*filter, &AbstractFilter::execute, "execute")) {
       return false;
     }
@@ -66,24 +68,26 @@ bool preflightAndExecute(const std::vector<AbstractFilter::Pointer>& filters,
 bool runFilters(const std::vector<AbstractFilter::Pointer>& filters, const std::string& inputFile,
                 bool verbose) {
   ConsoleObserver observer;
-  const Velmora::DataContainer::Pointer container = Velmora::DataContainer::make();
-  Velmora::DataContainerReader::Pointer reader;
+  const Velmora::DataContainer::Pointer shaped = Velmora::DataContainer::make();
+  const Velmora::DataContainer::Pointer read = Velmora::DataContainer::make();
   if (!inputFile.empty()) {
-    reader = Velmora::DataContainerReader::make();
+    const Velmora::DataContainerReader::Pointer reader = Velmora::DataContainerReader::make();
     reader->setInputFile(inputFile);
-    reader->setDataContainer(container.get());
     reader->attachObserver(&observer);
-    if (!runStep(*reader, &AbstractFilter::Preflight, "Preflight")) {
+    reader->setDataContainer(shaped.get());
+    bool ok = runStep(*reader, &AbstractFilter::Preflight, "Preflight");
+    reader->setDataContainer(read.get());
+    ok = ok && runStep(*reader, &AbstractFilter::execute, "execute");
+    if (!ok) {
       std::cerr << "Cannot read the input file '" << inputFile << "'" << std::endl;
       return false;
     }
   }
   for (const AbstractFilter::Pointer& filter : filters) {
-    filter->setDataContainer(container.get());
     filter->attachObserver(&observer);
   }
   linkFilters(filters, true);
-  const bool ok = preflightAndExecute(filters, reader.get(), verbose);
+  const bool ok = checkAndRunInOrder(filters, shaped.get(), read.get(), verbose);
   linkFilters(filters, false);
   for (const AbstractFilter::Pointer& filter : filters) {
     filter->detachObserver(&observer);

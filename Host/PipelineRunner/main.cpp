@@ -160,6 +160,16 @@ std::unique_ptr<QFilterWidget> makeWidget(const QString& filterName) {
   return widget;
 }
 
+// The widget's configured filter, or null after a message: a plug-in widget may make none.
+Velmora::AbstractFilter::Pointer configuredFilter(QFilterWidget* widget, const QString& name) {
+  Velmora::AbstractFilter::Pointer filter = widget->makeConfiguredFilter();
+  if (!filter) {
+    std::cerr << "PipelineRunner: the widget of filter '" << name.toStdString()
+              << "' makes no filter" << std::endl;
+  }
+  return filter;
+}
+
 bool applyAssignments(QFilterWidget* widget, const Options& options) {
   for (const QString& assignment : options.assignments) {
     const int equals = assignment.indexOf(QLatin1Char('='));
@@ -201,7 +211,10 @@ int runOneFilter(const Options& options) {
   if (!options.savePipelineFile.isEmpty()) {
     return savePipeline(widget.get(), options.savePipelineFile);
   }
-  const Velmora::AbstractFilter::Pointer filter = widget->makeConfiguredFilter();
+  const Velmora::AbstractFilter::Pointer filter = configuredFilter(widget.get(), options.filter);
+  if (!filter) {
+    return 1;
+  }
   return runFilters({filter}, options.inputFile.toStdString(), options.verbose) ? 0 : 1;
 }
 
@@ -211,8 +224,14 @@ bool checkGroupKeys(QSettings& settings, const QFilterWidget& widget, const QStr
     if (key == QLatin1String("Filter_Name")) {
       continue;
     }
+    const QVariant value = settings.value(key);
     QString problem;
-    if (!checkParameterText(&widget, key, settings.value(key).toString(), &problem)) {
+    // An unquoted comma makes the INI reader split a value into a list, which loads as nothing.
+    if (value.userType() == QMetaType::QStringList) {
+      problem =
+          QStringLiteral("parameter '%1' holds a list; quote a value that has a comma").arg(key);
+    }
+    if (!problem.isEmpty() || !checkParameterText(&widget, key, value.toString(), &problem)) {
       std::cerr << "PipelineRunner: pipeline group " << group.toStdString() << ": "
                 << problem.toStdString() << std::endl;
       return false;
@@ -258,7 +277,10 @@ int runPipeline(const Options& options) {
     }
     widget->loadSettings(&settings);
     settings.endGroup();
-    filters.push_back(widget->makeConfiguredFilter());
+    filters.push_back(configuredFilter(widget.get(), name));
+    if (!filters.back()) {
+      return 1;
+    }
   }
   return runFilters(filters, options.inputFile.toStdString(), options.verbose) ? 0 : 1;
 }

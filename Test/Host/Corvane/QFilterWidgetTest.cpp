@@ -73,6 +73,9 @@ TEST_F(QFilterWidgetTest, EveryEditReachesThePropertyOfItsName) {
       {"Scale", "1.5", 1.5f},
       {"Scale", "2,5", 1.5f},  // comma decimal: refused whatever the locale
       {"Scale", "-3e-2", -0.03f},
+      {"Scale", "1e39", -0.03f},  // beyond float: no infinity from a finite text
+      {"Scale", "nan", -0.03f},
+      {"Scale", "-inf", -0.03f},
       {"InputFile", "/data/in put.h5voxel", QString("/data/in put.h5voxel")},
       {"Label", "", QString()},
   };
@@ -113,16 +116,18 @@ TEST_F(QFilterWidgetTest, PropertiesReadAndWriteThroughTheMetaObject) {
 TEST_F(QFilterWidgetTest, UpdateFilterValuesCopiesEditorsIntoProperties) {
   for (QObject* editor :
        {static_cast<QObject*>(lineEdit("Count")), static_cast<QObject*>(lineEdit("Label")),
-        static_cast<QObject*>(checkBox("Enabled"))}) {
+        static_cast<QObject*>(lineEdit("Scale")), static_cast<QObject*>(checkBox("Enabled"))}) {
     editor->blockSignals(true);
   }
   lineEdit("Count")->setText("11");
   lineEdit("Label")->setText("quiet");
+  lineEdit("Scale")->setText("1e39");
   checkBox("Enabled")->setChecked(false);
   EXPECT_EQ(3, value("Count").toInt());
   widget->updateFilterValues();
   EXPECT_EQ(11, value("Count").toInt());
   EXPECT_EQ("quiet", value("Label").toString());
+  EXPECT_EQ(0.25f, value("Scale").toFloat()) << "a real beyond float keeps the value";
   EXPECT_FALSE(value("Enabled").toBool());
 }
 
@@ -222,6 +227,20 @@ TEST_F(QFilterWidgetTest, CloneCopiesEveryProperty) {
   EXPECT_EQ(plugintest::writtenParameters(widget->makeConfiguredFilter()),
             plugintest::writtenParameters(clone->makeConfiguredFilter()));
   EXPECT_EQ(widget->filterGroup(), clone->filterGroup());
+  // The clone's editors show what was copied, not the defaults they were made with.
+  EXPECT_EQ("23", clone->findChild<QLineEdit*>("Count")->text());
+  EXPECT_EQ("/clone.txt", clone->findChild<QLineEdit*>("OutputFile")->text());
+  EXPECT_FALSE(clone->findChild<QCheckBox*>("Enabled")->isChecked());
+}
+
+TEST_F(SettingsFile, LoadIntoACloneRestoresTheSavedDefaults) {
+  widget->saveSettings(settings.get());  // the defaults: Count 3, Enabled on
+  widget->setProperty("Count", 23);
+  widget->setProperty("Enabled", false);
+  std::unique_ptr<QFilterWidget> clone(widget->cloneWidget());
+  clone->loadSettings(settings.get());
+  EXPECT_EQ(3, clone->property("Count").toInt());
+  EXPECT_TRUE(clone->property("Enabled").toBool());
 }
 
 TEST_F(QFilterWidgetTest, SelectionAndBorderStyle) {

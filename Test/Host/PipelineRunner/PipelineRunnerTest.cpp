@@ -99,6 +99,8 @@ TEST(PipelineRunnerTest, SavedMesherPipelineRunsTheSameConfiguredMesher) {
                                              "WriteBinaryVTKFiles=true",
                                              "DeleteTempFiles=1"};
   const ProgramResult direct = runHost(keyValue);
+  const std::string directMesh = testsupport::readFile(folder.file("m.vtk"));
+  std::filesystem::remove(folder.file("m.vtk"));
   std::vector<std::string> save(keyValue.begin() + 2, keyValue.end());
   save.insert(save.end(), {"--save-pipeline", ini});
   ASSERT_EQ(0, runHost(save).exitStatus);
@@ -109,6 +111,8 @@ TEST(PipelineRunnerTest, SavedMesherPipelineRunsTheSameConfiguredMesher) {
   EXPECT_EQ(echo, parameterEcho(saved.output));
   EXPECT_TRUE(contains(direct.output, "  StlFilePrefix = p_\n")) << direct.output;
   EXPECT_TRUE(contains(direct.output, "  WriteBinaryVTKFiles = 1\n")) << direct.output;
+  EXPECT_FALSE(directMesh.empty());
+  EXPECT_EQ(directMesh, testsupport::readFile(folder.file("m.vtk")));
 }
 
 TEST(PipelineRunnerTest, KeyValueFormConfiguresAndRunsTheFilter) {
@@ -186,6 +190,38 @@ TEST(PipelineRunnerTest, PipelineGroupsRunInNumberOrderAndStopAtTheFirstFailure)
   EXPECT_TRUE(contains(result.output, "ProbeFilter: Error: Count asks for a failure (code -4)"));
   EXPECT_TRUE(contains(result.output, "error condition -4"));
   EXPECT_FALSE(testsupport::fileExists(folder.file("third.txt")));
+
+  // A filter is checked once the ones before it have run: the first runs though the second,
+  // which lacks its output file, fails its Preflight.
+  std::filesystem::remove(folder.file("first.txt"));
+  testsupport::writeFile(ini, group(1, "first", 1) + "[2]\nFilter_Name=ProbeFilter\n");
+  result = runProbe({"--pipeline", ini});
+  EXPECT_EQ(1, result.exitStatus) << result.output;
+  EXPECT_TRUE(testsupport::fileExists(folder.file("first.txt"))) << result.output;
+  EXPECT_TRUE(contains(result.output, "ProbeFilter Preflight ended with error condition -10"));
+}
+
+TEST(PipelineRunnerTest, PipelineConvertsTheMeshItsMesherWrote) {
+  if (!testsupport::fileExists(BuildPlugins + "/libVorlund.so")) {
+    GTEST_SKIP() << "libVorlund.so is not built";
+  }
+  TemporaryDirectory folder;
+  const std::string voxels = folder.file("wrapped.h5voxel");
+  ASSERT_EQ(0, testsupport::runProgram(MAKE_SAMPLE_VOXEL_FILE_PATH,
+                                       {voxels, "--size", "6", "--grains", "3", "--wrapper"})
+                   .exitStatus);
+  const std::string nodes = folder.file("nodes.txt");
+  const std::string triangles = folder.file("triangles.txt");
+  const std::string ini = folder.file("mesh-and-convert.ini");
+  testsupport::writeFile(
+      ini, "[1]\nFilter_Name=ZarnSurfaceMeshing2Filter\nOutputNodesFile=" + nodes +
+               "\nOutputEdgesFile=" + folder.file("edges.txt") + "\nOutputTrianglesFile=" +
+               triangles + "\n[2]\nFilter_Name=ZarnNodesTrianglesToStl\nNodesFile=" + nodes +
+               "\nTrianglesFile=" + triangles + "\nOutputStlDirectory=" + folder.file("stl") +
+               "\nOutputStlPrefix=g_\n");
+  const ProgramResult result = runHost({"--input", voxels, "--pipeline", ini});
+  ASSERT_EQ(0, result.exitStatus) << result.output;
+  EXPECT_TRUE(testsupport::fileExists(folder.file("stl/g_1.stl"))) << result.output;
 }
 
 TEST(PipelineRunnerTest, InputFileReachesTheFilterAsItsDataContainer) {
@@ -228,6 +264,7 @@ TEST_P(PipelineRunnerFailure, ExitsWithOneAndSaysWhy) {
   testsupport::writeFile(folder.file("unknown.ini"), "[1]\nFilter_Name=NoSuchFilter\n");
   testsupport::writeFile(folder.file("badkey.ini"), "[1]\nFilter_Name=ProbeFilter\nCont=2\n");
   testsupport::writeFile(folder.file("badvalue.ini"), "[1]\nFilter_Name=ProbeFilter\nCount=two\n");
+  testsupport::writeFile(folder.file("list.ini"), "[1]\nFilter_Name=ProbeFilter\nLabel=a,b\n");
   testsupport::writeFile(folder.file("broken.h5voxel"), "not HDF5");
   const ProgramResult result = runProbe(arguments);
   EXPECT_EQ(1, result.exitStatus) << result.output;
@@ -266,6 +303,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"PipelineFilter", {"--pipeline", "@/unknown.ini"}, "unknown filter"},
         FailureCase{"PipelineKey", {"--pipeline", "@/badkey.ini"}, "unknown parameter 'Cont'"},
         FailureCase{"PipelineValue", {"--pipeline", "@/badvalue.ini"}, "parameter 'Count'"},
+        FailureCase{"PipelineList", {"--pipeline", "@/list.ini"}, "'Label' holds a list"},
+        FailureCase{"NoFilterMade", {"ProbeNoFilter"}, "'ProbeNoFilter' makes no filter"},
         FailureCase{"UnwritableSave",
                     {"ProbeFilter", "--save-pipeline", "@/empty.ini/p.ini"},
                     "cannot write the pipeline file"},

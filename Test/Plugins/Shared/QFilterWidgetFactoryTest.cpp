@@ -69,4 +69,15 @@ TEST_F(QFilterWidgetFactoryTest, NewFilterCarriesTheDefaultsOfANewWidget) {
   EXPECT_EQ(expected, plugintest::writtenParameters(factory->newFilter()));
 }
 
+TEST(QFilterWidgetFactoryNoFilterTest, AWidgetThatMakesNoFilterGivesEmptyTexts) {
+  const IFilterWidgetFactory::Pointer factory =
+      plugintest::registeredFactory(plugintest::testPluginDirectory(), "Probe", "ProbeNoFilter");
+  ASSERT_TRUE(factory);
+  EXPECT_EQ("", factory->filterGroup());
+  EXPECT_EQ("", factory->filterLabel());
+  EXPECT_FALSE(factory->newFilter());
+  const std::unique_ptr<QFilterWidget> widget(factory->newWidget());
+  EXPECT_TRUE(widget);
+}
+
 }  // namespace

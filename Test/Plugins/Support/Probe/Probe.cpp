@@ -3,12 +3,15 @@
 #include "Host/Corvane/FilterWidgetManager.h"
 #include "Plugins/Shared/QFilterWidgetFactory.hpp"
 #include "Test/Plugins/Support/Probe/Widgets/QProbeFilterWidget.h"
+#include "Test/Plugins/Support/Probe/Widgets/QProbeNoFilterWidget.h"
 
 QString Probe::displayName() { return QStringLiteral("Probe"); }
 
 void Probe::registerWidgetFactories() {
   IFilterWidgetFactory::Pointer factory = QFilterWidgetFactory<QProbeFilterWidget>::make();
   FilterWidgetManager::Instance()->addFilterWidgetFactory("ProbeFilter", factory);
+  factory = QFilterWidgetFactory<QProbeNoFilterWidget>::make();
+  FilterWidgetManager::Instance()->addFilterWidgetFactory("ProbeNoFilter", factory);
 }
 
 void Probe::reservedOperation1(void* /*unused*/) {}
