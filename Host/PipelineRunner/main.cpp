@@ -188,6 +188,29 @@ bool applyAssignments(QFilterWidget* widget, const Options& options) {
   return true;
 }
 
+// The keys the widget's saveSettings writes, and so the keys its loadSettings reads. A settings
+// object without a file keeps what it is given in memory only.
+QStringList savedKeys(QFilterWidget* widget) {
+  QSettings scratch{QString(), QSettings::IniFormat};
+  widget->saveSettings(&scratch);
+  return scratch.childKeys();
+}
+
+// A value given on the command line that the template would drop would make the saved pipeline
+// run a filter other than the one asked for.
+bool assignmentsAreSaved(QFilterWidget* widget, const Options& options) {
+  const QStringList saved = savedKeys(widget);
+  for (const QString& assignment : options.assignments) {
+    const QString key = assignment.left(assignment.indexOf(QLatin1Char('=')));
+    if (!saved.contains(key)) {
+      std::cerr << "PipelineRunner: " << options.filter.toStdString() << ": parameter '"
+                << key.toStdString() << "' is not kept in pipeline files" << std::endl;
+      return false;
+    }
+  }
+  return true;
+}
+
 int savePipeline(QFilterWidget* widget, const QString& path) {
   QSettings settings(path, QSettings::IniFormat);
   settings.clear();
@@ -209,7 +232,9 @@ int runOneFilter(const Options& options) {
     return 1;
   }
   if (!options.savePipelineFile.isEmpty()) {
-    return savePipeline(widget.get(), options.savePipelineFile);
+    return assignmentsAreSaved(widget.get(), options)
+               ? savePipeline(widget.get(), options.savePipelineFile)
+               : 1;
   }
   const Velmora::AbstractFilter::Pointer filter = configuredFilter(widget.get(), options.filter);
   if (!filter) {
@@ -219,7 +244,8 @@ int runOneFilter(const Options& options) {
 }
 
 // Checks every key of the current group against the widget before loadSettings reads them.
-bool checkGroupKeys(QSettings& settings, const QFilterWidget& widget, const QString& group) {
+bool checkGroupKeys(QSettings& settings, QFilterWidget* widget, const QString& group) {
+  const QStringList loaded = savedKeys(widget);
   for (const QString& key : settings.childKeys()) {
     if (key == QLatin1String("Filter_Name")) {
       continue;
@@ -231,7 +257,11 @@ bool checkGroupKeys(QSettings& settings, const QFilterWidget& widget, const QStr
       problem =
           QStringLiteral("parameter '%1' holds a list; quote a value that has a comma").arg(key);
     }
-    if (!problem.isEmpty() || !checkParameterText(&widget, key, value.toString(), &problem)) {
+    if (problem.isEmpty() && checkParameterText(widget, key, value.toString(), &problem) &&
+        !loaded.contains(key)) {
+      problem = QStringLiteral("parameter '%1' is not read from pipeline files").arg(key);
+    }
+    if (!problem.isEmpty()) {
       std::cerr << "PipelineRunner: pipeline group " << group.toStdString() << ": "
                 << problem.toStdString() << std::endl;
       return false;
@@ -272,7 +302,7 @@ int runPipeline(const Options& options) {
     settings.beginGroup(entry.second);
     const QString name = settings.value(QStringLiteral("Filter_Name")).toString();
     std::unique_ptr<QFilterWidget> widget = makeWidget(name);
-    if (!widget || !checkGroupKeys(settings, *widget, entry.second)) {
+    if (!widget || !checkGroupKeys(settings, widget.get(), entry.second)) {
       return 1;
     }
     widget->loadSettings(&settings);

@@ -2,10 +2,6 @@
 
 #include <cstring>
 
-#include "Plugins/Shared/VelmoraPluginInterface.h"
-
-VelmoraPluginInterface::~VelmoraPluginInterface() = default;
-
 IFilterWidgetFactory::IFilterWidgetFactory() = default;
 
 IFilterWidgetFactory::~IFilterWidgetFactory() = default;

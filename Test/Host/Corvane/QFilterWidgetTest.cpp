@@ -217,7 +217,7 @@ TEST_F(SettingsFile, MissingKeysEmptyPathsAndUncheckBoxes) {
 
 TEST_F(QFilterWidgetTest, CloneCopiesEveryProperty) {
   widget->setProperty("Count", 23);
-  widget->setProperty("Scale", 2.0f);
+  widget->setProperty("Scale", 1.2345678f);  // more digits than a short text keeps
   widget->setProperty("OutputFile", "/clone.txt");
   widget->setProperty("Enabled", false);
   std::unique_ptr<QFilterWidget> clone(widget->cloneWidget());

@@ -113,6 +113,18 @@ TEST(PipelineRunnerTest, SavedMesherPipelineRunsTheSameConfiguredMesher) {
   EXPECT_TRUE(contains(direct.output, "  WriteBinaryVTKFiles = 1\n")) << direct.output;
   EXPECT_FALSE(directMesh.empty());
   EXPECT_EQ(directMesh, testsupport::readFile(folder.file("m.vtk")));
+
+  // The array name is no saved setting: a template would drop it, a pipeline would ignore it.
+  save.push_back("GrainIdsArrayName=Ids");
+  const ProgramResult dropped = runHost(save);
+  EXPECT_EQ(1, dropped.exitStatus);
+  EXPECT_TRUE(contains(dropped.output, "'GrainIdsArrayName' is not kept in pipeline files"))
+      << dropped.output;
+  testsupport::writeFile(ini, testsupport::readFile(ini) + "GrainIdsArrayName=Ids\n");
+  const ProgramResult ignored = runHost({"--input", voxels, "--pipeline", ini});
+  EXPECT_EQ(1, ignored.exitStatus);
+  EXPECT_TRUE(contains(ignored.output, "'GrainIdsArrayName' is not read from pipeline files"))
+      << ignored.output;
 }
 
 TEST(PipelineRunnerTest, KeyValueFormConfiguresAndRunsTheFilter) {

@@ -102,8 +102,11 @@ TEST_F(TessaroPluginTest, HelpPagesAreUncompressedResources) {
     EXPECT_TRUE(html.contains("Group: Surface_Meshing")) << page;
     EXPECT_TRUE(html.contains("<h2>Parameters</h2>")) << page;
     EXPECT_TRUE(html.contains("Required arrays")) << page;
+    EXPECT_TRUE(html.contains("<p>Version: ")) << page;
     EXPECT_TRUE(html.contains("Licence")) << page;
     EXPECT_EQ(QResource::NoCompression, QResource(name).compressionAlgorithm()) << page;
+    // Resource format 1 stores no modification times.
+    EXPECT_FALSE(QResource(name).lastModified().isValid()) << page;
   }
 }
 

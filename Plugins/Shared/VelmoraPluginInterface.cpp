@@ -1,0 +1,4 @@
+#include "Plugins/Shared/VelmoraPluginInterface.h"
+
+// Out of line, so that the interface's type information lives once, in the shared glue.
+VelmoraPluginInterface::~VelmoraPluginInterface() = default;
