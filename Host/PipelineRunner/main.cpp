@@ -189,9 +189,11 @@ bool applyAssignments(QFilterWidget* widget, const Options& options) {
 }
 
 // The keys the widget's saveSettings writes, and so the keys its loadSettings reads. A settings
-// object without a file keeps what it is given in memory only.
+// object without a file keeps what it is given in memory only (cleared first, since Qt may hand
+// out the same unsaved store again).
 QStringList savedKeys(QFilterWidget* widget) {
   QSettings scratch{QString(), QSettings::IniFormat};
+  scratch.clear();
   widget->saveSettings(&scratch);
   return scratch.childKeys();
 }
