@@ -1,5 +1,6 @@
 #include "Plugins/Tessaro/Filters/CubeTriangulation.h"
 
+#include <limits>
 #include <utility>
 
 #include "Plugins/Tessaro/Filters/SliceSlab.h"
@@ -253,7 +254,11 @@ bool CubeTriangulator::triangulateAroundCubeCentre(const int32_t* cubeSegments, 
   return true;
 }
 
-bool triangulateCubes(SliceSlab& slab, StepTriangles& triangles) {
+Triangulation triangulateCubes(SliceSlab& slab, StepTriangles& triangles) {
+  // A cube adds at most kMaxSegments triangles, each with three edge references: below this
+  // bound every triangle number, edge id and reference stays a 32-bit number.
+  constexpr size_t kMostTriangles =
+      size_t(std::numeric_limits<int32_t>::max() / 3 - CubeTriangulator::kMaxSegments);
   const int64_t r = slab.rowLength();
   const int64_t ns = slab.layerSize();
   CubeTriangulator triangulator(slab.segments(), triangles);
@@ -292,6 +297,10 @@ bool triangulateCubes(SliceSlab& slab, StepTriangles& triangles) {
       if (processed == 0 || segmentSum <= 2 || centreCount == 1) {
         continue;
       }
+      if (triangles.patches.size() > kMostTriangles) {
+        slab.segments().clear();
+        return Triangulation::TooManyTriangles;
+      }
       int32_t list[CubeTriangulator::kMaxSegments];
       int count = 0;
       for (int k = 0; k < 6; ++k) {
@@ -311,7 +320,7 @@ bool triangulateCubes(SliceSlab& slab, StepTriangles& triangles) {
     }
   }
   slab.segments().clear();
-  return ordered;
+  return ordered ? Triangulation::Done : Triangulation::BrokenChain;
 }
 
 }  // namespace meshing

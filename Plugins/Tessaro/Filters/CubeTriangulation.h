@@ -66,10 +66,13 @@ class CubeTriangulator {
   int32_t m_Chain[kMaxSegments];
 };
 
+enum class Triangulation { Done, BrokenChain, TooManyTriangles };
+
 // Triangulates every cube of the slab whose low corner lies in the lower layer, in site order,
-// and gives each cube centre at three or more face centres its kind. False when a cube's
-// segments cannot be ordered into chains.
-bool triangulateCubes(SliceSlab& slab, StepTriangles& triangles);
+// and gives each cube centre at three or more face centres its kind. BrokenChain when a cube's
+// segments cannot be ordered into chains; TooManyTriangles (nothing more is made) when the
+// step's triangle numbers and edge references would no longer fit 32 bits.
+Triangulation triangulateCubes(SliceSlab& slab, StepTriangles& triangles);
 
 }  // namespace meshing
 }  // namespace Velmora

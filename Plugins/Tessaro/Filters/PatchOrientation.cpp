@@ -57,7 +57,8 @@ void PatchOrientation::assignNormalsAndGrains(const SliceSlab& slab, int64_t ste
     if (length > 0.0f) {
       for (float& c : n) {
         c = c / length;
-        if (std::fabs(c) < 0.00001f) {
+        // Compared with the double threshold: 0.00001f itself lies just below it.
+        if (std::fabs(c) < 0.00001) {
           c = 0.0f;
         }
       }

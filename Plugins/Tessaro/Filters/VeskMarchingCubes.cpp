@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "Plugins/Shared/Meshing/VolumeSize.h"
 #include "Plugins/Tessaro/Filters/BufferedFileWriter.h"
 #include "Plugins/Tessaro/Filters/CubeTriangulation.h"
 #include "Plugins/Tessaro/Filters/GrainChecker.h"
@@ -20,21 +21,6 @@
 #include "VelmoraLib/DataContainers/DataContainer.h"
 
 namespace Velmora {
-
-namespace {
-
-// X · Y · Z in 64 bits; a product beyond int64_t becomes its largest value, which no array
-// holds, so the element-count check refuses it.
-int64_t voxelCount(const std::array<uint32_t, 3>& dims) {
-  int64_t count = 0;
-  if (__builtin_mul_overflow(int64_t(dims[0]), int64_t(dims[1]), &count) ||
-      __builtin_mul_overflow(count, int64_t(dims[2]), &count)) {
-    return std::numeric_limits<int64_t>::max();
-  }
-  return count;
-}
-
-}  // namespace
 
 VeskMarchingCubes::VeskMarchingCubes() : m_GrainIdsArrayName(CellData::GrainIds) {
   declareFilterParameters();
@@ -215,13 +201,22 @@ bool VeskMarchingCubes::Run::setUp(const DataContainer& container) {
 }
 
 bool VeskMarchingCubes::Run::meshStep(int64_t step, bool triangulate) {
+  constexpr int64_t kLargest = std::numeric_limits<int32_t>::max();
+  const std::string between = "layers " + std::to_string(step - 1) + " and " + std::to_string(step);
   slab.initializeNodes(step);
-  slab.findFaceSegments();
+  // Segment ids are 32-bit numbers.
+  if (slab.findFaceSegments() > size_t(kLargest)) {
+    return fail("The squares between " + between + " have too many boundary segments to mesh");
+  }
   triangles.clear();
   if (triangulate) {
-    if (!meshing::triangulateCubes(slab, triangles)) {
-      return fail("The boundary segments of a cube between layers " + std::to_string(step - 1) +
-                  " and " + std::to_string(step) + " do not form chains");
+    switch (meshing::triangulateCubes(slab, triangles)) {
+      case meshing::Triangulation::Done:
+        break;
+      case meshing::Triangulation::BrokenChain:
+        return fail("The boundary segments of a cube between " + between + " do not form chains");
+      case meshing::Triangulation::TooManyTriangles:
+        return fail("The cubes between " + between + " have too many triangles to mesh");
     }
     meshing::PatchOrientation::assignNormalsAndGrains(slab, step, triangles.patches);
   } else {
@@ -231,7 +226,6 @@ bool VeskMarchingCubes::Run::meshStep(int64_t step, bool triangulate) {
   stepFirstNodeId = nodeCounter;
   nodeCounter = slab.renumberNodes(nodeCounter);
   // Node and triangle ids are written as 32-bit numbers.
-  constexpr int64_t kLargest = std::numeric_limits<int32_t>::max();
   if (nodeCounter - 1 > kLargest ||
       triangleBase + int64_t(triangles.patches.size()) - 1 > kLargest) {
     return fail("The mesh has too many nodes or triangles for 32-bit ids");

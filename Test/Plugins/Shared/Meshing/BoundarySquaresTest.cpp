@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "Plugins/Shared/Meshing/BoundarySquares.h"
 
@@ -60,6 +62,42 @@ TEST(BoundarySquares, SegmentCountsAndTableShape) {
     EXPECT_EQ(SquareSegmentEnds[19][slot][1], ends19[slot][1]);
     EXPECT_EQ(SquareSegmentCorners[19][slot][0], corners19[slot][0]);
     EXPECT_EQ(SquareSegmentCorners[19][slot][1], corners19[slot][1]);
+  }
+}
+
+// Every row of both tables: the segment ends and the bordering corners of each filled slot.
+TEST(BoundarySquares, SegmentTablesRowByRow) {
+  struct Row {
+    int32_t code;
+    std::vector<std::array<int32_t, 4>> slots;  // end 0, end 1, corner 0, corner 1
+  };
+  const Row rows[] = {
+      {3, {{0, 1, 1, 0}}},
+      {5, {{0, 2, 1, 0}}},
+      {6, {{1, 2, 2, 1}}},
+      {7, {{0, 4, 1, 0}, {2, 4, 3, 2}, {1, 4, 2, 1}}},
+      {9, {{3, 0, 0, 3}}},
+      {10, {{3, 1, 0, 3}}},
+      {11, {{3, 4, 0, 3}, {0, 4, 1, 0}, {1, 4, 2, 1}}},
+      {12, {{2, 3, 3, 2}}},
+      {13, {{3, 4, 0, 3}, {0, 4, 1, 0}, {2, 4, 3, 2}}},
+      {14, {{3, 4, 0, 3}, {1, 4, 2, 1}, {2, 4, 3, 2}}},
+      {15, {{3, 0, 0, 3}, {1, 2, 2, 1}}},
+      {16, {{0, 1, 1, 0}, {2, 3, 3, 2}}},
+      {17, {{0, 1, 1, 0}, {2, 3, 3, 2}}},
+      {18, {{3, 0, 0, 3}, {1, 2, 2, 1}}},
+      {19, {{3, 4, 0, 3}, {1, 4, 2, 1}, {0, 4, 1, 0}, {2, 4, 3, 2}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.code);
+    ASSERT_EQ(segmentCount(row.code), int32_t(row.slots.size()));
+    for (size_t slot = 0; slot < row.slots.size(); ++slot) {
+      const std::array<int32_t, 4>& e = row.slots[slot];
+      EXPECT_EQ(SquareSegmentEnds[row.code][slot][0], e[0]);
+      EXPECT_EQ(SquareSegmentEnds[row.code][slot][1], e[1]);
+      EXPECT_EQ(SquareSegmentCorners[row.code][slot][0], e[2]);
+      EXPECT_EQ(SquareSegmentCorners[row.code][slot][1], e[3]);
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include "Plugins/Tessaro/Filters/SMTempFile.h"
 #include "Plugins/Tessaro/Filters/SMVtkPolyDataWriter.h"
 #include "RecordingObserver.h"
+#include "RecordingParameterWriter.h"
 #include "TestSupport.h"
 
 using Velmora::PipelineMessage;
@@ -225,12 +226,34 @@ TEST(SMVtkPolyDataWriter, TagsAndParameters) {
   EXPECT_EQ(writer->filterLabel(), "Write VTK PolyData File");
   EXPECT_FALSE(writer->WriteBinaryFile());
   EXPECT_TRUE(writer->WriteConformalMesh());
-  std::vector<std::string> keys;
+  std::vector<std::string> declared;
   for (const auto& p : writer->filterParameters()) {
-    keys.push_back(p->propertyKey() + ":" + std::to_string(p->widgetKind()));
+    declared.push_back(p->label() + "|" + p->propertyKey() + "|" + std::to_string(p->widgetKind()) +
+                       "|" + p->valueKind());
   }
-  EXPECT_EQ(keys, (std::vector<std::string>{"NodesFile:3", "TrianglesFile:3", "OutputVtkFile:5",
-                                            "WriteBinaryFile:7", "WriteConformalMesh:7"}));
+  EXPECT_EQ(declared, (std::vector<std::string>{"Nodes File|NodesFile|3|string",
+                                                "Triangles File|TrianglesFile|3|string",
+                                                "Output Vtk File|OutputVtkFile|5|string",
+                                                "Write Binary Vtk File|WriteBinaryFile|7|bool",
+                                                "Write Conformal Mesh|WriteConformalMesh|7|bool"}));
+
+  // Texts through the writer's text entry, the switches as 0 or 1 through its integer entry.
+  using Kind = testsupport::RecordingParameterWriter::ValueKind;
+  writer->setNodesFile("n.bin");
+  writer->setTrianglesFile("t.bin");
+  writer->setOutputVtkFile("o.vtk");
+  writer->setWriteBinaryFile(true);
+  writer->setWriteConformalMesh(false);
+  testsupport::RecordingParameterWriter parameters;
+  writer->writeFilterParameters(&parameters);
+  std::vector<std::string> written;
+  for (const auto& e : parameters.entries()) {
+    written.push_back(e.key + "=" +
+                      (e.kind == Kind::Text ? e.textValue : "#" + std::to_string(e.integerValue)));
+  }
+  EXPECT_EQ(written, (std::vector<std::string>{"NodesFile=n.bin", "TrianglesFile=t.bin",
+                                               "OutputVtkFile=o.vtk", "WriteBinaryFile=#1",
+                                               "WriteConformalMesh=#0"}));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <clocale>
+#include <locale>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -147,6 +150,49 @@ TEST(VeskMarchingCubesRun, CancelEndsTheRunAtOnce) {
   EXPECT_TRUE(testsupport::fileExists(dir.file("mesh.vtk")));
 }
 
+// After a cancelled run the temporary files stay with the filter, and go with it when they are
+// to be deleted.
+TEST(VeskMarchingCubesRun, CancelledRunKeepsTheTemporaryFilesUntilTheFilterGoes) {
+  testsupport::TemporaryDirectory dir;
+  DataContainer::Pointer volume = meshtest::makeVolume(2, 2, 3, std::vector<int32_t>(12, 4));
+  MeshRun run(*volume, dir, false);
+  run.filter->setDeleteTempFiles(true);
+  run.observer.cancelAtMessage(run.filter.get(), 2, PipelineMessage::Status);
+  run.filter->execute();
+  ASSERT_EQ(run.filter->errorCondition(), -1);
+  EXPECT_TRUE(testsupport::fileExists(dir.file("g_nodes.bin")));
+  EXPECT_TRUE(testsupport::fileExists(dir.file("g_triangles.bin")));
+  run.filter.reset();
+  EXPECT_FALSE(testsupport::fileExists(dir.file("g_nodes.bin")));
+  EXPECT_FALSE(testsupport::fileExists(dir.file("g_triangles.bin")));
+}
+
+// What Qt does at start-up: the process locale becomes the user's, here one with a decimal
+// comma. The ASCII PolyData file and the texts stay as in the C locale.
+TEST(VeskMarchingCubesRun, NumbersStayInTheCLocale) {
+  DataContainer::Pointer volume = meshtest::makeVolume(2, 2, 2, {1, 2, 2, 3, 1, 1, 3, 3}, 0.25f);
+  auto run = [&](std::vector<std::string>* texts) {
+    testsupport::TemporaryDirectory dir;
+    MeshRun mesh(*volume, dir, false);
+    mesh.filter->execute();
+    EXPECT_EQ(mesh.filter->errorCondition(), 0);
+    *texts = mesh.observer.texts();
+    return testsupport::readFile(dir.file("mesh.vtk"));
+  };
+  std::vector<std::string> plainTexts, germanTexts;
+  const std::string plain = run(&plainTexts);
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
+    GTEST_SKIP() << "locale de_DE.UTF-8 is not installed";
+  }
+  const std::locale previous = std::locale::global(std::locale("de_DE.UTF-8"));
+  const std::string german = run(&germanTexts);
+  std::locale::global(previous);
+  std::setlocale(LC_ALL, "C");
+  EXPECT_EQ(german, plain);
+  EXPECT_EQ(germanTexts, plainTexts);
+  EXPECT_NE(plain.find("\n0.375000 0.250000 "), std::string::npos);
+}
+
 // The temporary files are truncated by each run's first append, and deleted after a complete
 // run when asked to.
 TEST(VeskMarchingCubesRun, TemporaryFilesBelongToOneRun) {
@@ -230,6 +276,29 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"StlFileCannotBeMade", true, "mesh.vtk", "g_STL_Files",
                                 "Error writing STL file"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// The grain check of a run: a ring of grain 7 around a voxel of grain 3, one layer high, both
+// touching the padding. The ring's surface has a handle (T = 2V) and is reported; the closed
+// surface of grain 3 is not.
+TEST(VeskMarchingCubesRun, GrainCheckReportsTheRing) {
+  testsupport::TemporaryDirectory dir;
+  DataContainer::Pointer volume = meshtest::makeVolume(3, 3, 1, {7, 7, 7, 7, 3, 7, 7, 7, 7});
+  MeshRun run(*volume, dir, true);
+  testing::internal::CaptureStdout();
+  run.filter->execute();
+  const std::string printed = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(run.filter->errorCondition(), 0);
+  const std::string line = "Grain ID: 7 Does not satisfy equation T=2V-4      tCount: ";
+  ASSERT_EQ(printed.rfind(line, 0), 0u) << printed;
+  std::istringstream counts(printed.substr(line.size()));
+  int64_t t = 0, v = 0;
+  std::string label;
+  counts >> t >> label >> v;
+  EXPECT_EQ(label, "vCount:");
+  EXPECT_GT(t, 0);
+  EXPECT_EQ(t, 2 * v);
+  EXPECT_EQ(printed.find('\n'), printed.size() - 1) << printed;
+}
 
 // The nodes on faces between grains 0 and negative ids are numbered with kind -1; a square
 // centre among such grains keeps its kind 3 although no triangle uses it.
@@ -321,6 +390,43 @@ bool vtkAvailable() {
          testsupport::runProgram(kSystemPython, {"-c", "import vtk"}).exitStatus == 0;
 }
 
+// VTK's STL reader on every grain's file: as many facets as the header counts and as the
+// temporary triangles carry the grain, one closed surface wound one way, facing into the grain
+// (negative enclosed volume) and enclosing about its voxel volume.
+void checkStlFiles(const testsupport::TemporaryDirectory& dir, int size, float spacing) {
+  std::map<int32_t, uint32_t> facets;
+  for (const meshtest::TempTriangle& t : meshtest::readTempTriangles(dir.file("g_triangles.bin"))) {
+    ++facets[t.grain[0]];
+    ++facets[t.grain[1]];
+  }
+  const std::string n = std::to_string(size);
+  const testsupport::ProgramResult check = testsupport::runProgram(
+      kSystemPython, {std::string(TESSARO_TEST_DATA_DIR) + "/check_stl.py", dir.file("g_STL_Files"),
+                      "g_", dir.file("ids.raw"), n, n, n, std::to_string(spacing)});
+  ASSERT_EQ(check.exitStatus, 0) << check.output;
+  std::istringstream lines(check.output);
+  size_t files = 0;
+  int32_t grain = 0;
+  uint64_t bytes = 0;
+  uint32_t count = 0, cells = 0;
+  std::string closed, consistent;
+  double volume = 0.0, error = 0.0;
+  while (lines >> grain >> bytes >> count >> cells >> closed >> consistent >> volume >> error) {
+    SCOPED_TRACE("grain " + std::to_string(grain));
+    ++files;
+    EXPECT_EQ(count, facets[grain]);
+    EXPECT_EQ(cells, count);
+    EXPECT_EQ(bytes, 84 + 50 * uint64_t(count));
+    EXPECT_EQ(closed, "True");
+    EXPECT_EQ(consistent, "True");
+    if (grain > 0) {
+      EXPECT_LT(volume, 0.0);
+      EXPECT_LT(error, 0.12);
+    }
+  }
+  EXPECT_EQ(files, facets.size()) << check.output;
+}
+
 TEST(VeskMarchingCubesRun, VoronoiVolumeThroughVtksReader) {
   if (!vtkAvailable()) {
     GTEST_SKIP() << "VTK's Python module is not installed";
@@ -368,6 +474,9 @@ TEST(VeskMarchingCubesRun, VoronoiVolumeThroughVtksReader) {
         EXPECT_NE(grains.find(" open [] inconsistent [] outward [] "), std::string::npos) << grains;
         const double error = std::stod(grains.substr(grains.rfind(' ') + 1));
         EXPECT_LT(error, 0.12) << grains;
+      }
+      if (run.filter->WriteSTLFile()) {
+        checkStlFiles(dir, 20, 0.5f);
       }
       // The four modes hold the same mesh.
       const std::string points = counts.substr(0, counts.find(" cells"));
