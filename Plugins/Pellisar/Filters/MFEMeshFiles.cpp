@@ -1,5 +1,7 @@
 #include "Plugins/Pellisar/Filters/MFEMeshFiles.h"
 
+#include <sys/stat.h>
+
 #include <charconv>
 #include <cstdio>
 #include <limits>
@@ -10,7 +12,8 @@ namespace Velmora {
 namespace {
 
 // Buffered text output through stdio, in the C locale; remembers the first failure of a write
-// and counts a failed close as one.
+// and counts a failed close as one. A regular file whose writing failed is removed, so that no
+// cut-off file stands where a result is expected.
 class TextFileWriter {
  public:
   ~TextFileWriter() {
@@ -19,6 +22,7 @@ class TextFileWriter {
     }
   }
   bool open(const std::string& path) {
+    m_Path = path;
     m_File = std::fopen(path.c_str(), "w");
     m_Buffer.reserve(BufferSize + 512);
     return m_File != nullptr;
@@ -40,9 +44,17 @@ class TextFileWriter {
   void fixed(double value) { real(value, std::chars_format::fixed); }
   bool close() {
     flush();
+    struct stat info;
+    const bool regular = fstat(fileno(m_File), &info) == 0 && S_ISREG(info.st_mode);
     const bool closed = std::fclose(m_File) == 0;
     m_File = nullptr;
-    return closed && !m_Failed;
+    if (closed && !m_Failed) {
+      return true;
+    }
+    if (regular) {
+      std::remove(m_Path.c_str());
+    }
+    return false;
   }
 
  private:
@@ -61,6 +73,7 @@ class TextFileWriter {
     m_Buffer.clear();
   }
 
+  std::string m_Path;
   std::FILE* m_File = nullptr;
   std::string m_Buffer;
   bool m_Failed = false;

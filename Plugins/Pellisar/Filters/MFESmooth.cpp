@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iostream>
 #include <locale>
+#include <new>
 #include <sstream>
 
 #include "Plugins/Pellisar/Filters/MFEMesh.h"
@@ -122,6 +123,21 @@ int MFESmooth::smooth(const std::string& nodesFile, const std::string& triangles
   // A stream of its own on standard output: its numbers stay in the C locale.
   std::ostream console(m_Verbose ? std::cout.rdbuf() : nullptr);
   console.imbue(std::locale::classic());
+  try {
+    return run(console, nodesFile, trianglesFile, edgesFile, iterationSteps, nodeConstraints,
+               constrainSurfaceNodes, constrainQuadPoints, smoothTripleLines, outputNodesFile);
+  } catch (const std::bad_alloc&) {
+    // The mesh and the system are released by now.
+    m_SolverIterations = std::vector<int>();
+    return fail(console, "Not enough memory to smooth the mesh of " + nodesFile, false);
+  }
+}
+
+int MFESmooth::run(std::ostream& console, const std::string& nodesFile,
+                   const std::string& trianglesFile, const std::string& edgesFile,
+                   int32_t iterationSteps, bool nodeConstraints, bool constrainSurfaceNodes,
+                   bool constrainQuadPoints, bool smoothTripleLines,
+                   const std::string& outputNodesFile) {
   auto cancelled = [this]() {
     m_ErrorMessage = "The smoothing was cancelled.";
     m_ErrorConcernsFile = false;
@@ -211,12 +227,14 @@ int MFESmooth::smooth(const std::string& nodesFile, const std::string& triangles
   double window[QualityWindow] = {};
   double rollingAverage = 10.0;
   const double triangles = double(mesh.triangleCount());
-  for (int32_t s = 1; s <= iterationSteps; ++s) {
+  // 64-bit, so that the last of INT32_MAX steps does not overflow the counter.
+  for (int64_t s = 1; s <= iterationSteps; ++s) {
     if (m_Cancel) {
       return cancelled();
     }
     console << "Update loop: " << s << "\n";
-    const MFEStepStatistics statistics = steps.assemble(500.0 + 50.0 * s / iterationSteps);
+    const MFEStepStatistics statistics =
+        steps.assemble(MFESmoothingStep::qualityWeight(s, iterationSteps));
     if (nodeConstraints || constrainQuadPoints) {
       steps.fixConstrainedRows();
     }

@@ -19,8 +19,8 @@ class MFESmooth {
   MFESmooth();
   virtual ~MFESmooth();
 
-  // 0 once the output nodes file is written; -1 on any failure or a cancel, with the reason in
-  // errorMessage().
+  // 0 once the output nodes file is written; -1 on any failure (a mesh too large for memory
+  // included) or a cancel, with the reason in errorMessage().
   int smooth(const std::string& nodesFile, const std::string& trianglesFile,
              const std::string& edgesFile, int32_t iterationSteps, bool nodeConstraints,
              bool constrainSurfaceNodes, bool constrainQuadPoints, bool smoothTripleLines,
@@ -58,6 +58,11 @@ class MFESmooth {
 
  private:
   int fail(std::ostream& console, const std::string& message, bool concernsFile);
+  // The run itself; throws std::bad_alloc when the mesh or its system does not fit in memory.
+  int run(std::ostream& console, const std::string& nodesFile, const std::string& trianglesFile,
+          const std::string& edgesFile, int32_t iterationSteps, bool nodeConstraints,
+          bool constrainSurfaceNodes, bool constrainQuadPoints, bool smoothTripleLines,
+          const std::string& outputNodesFile);
 
   std::atomic<bool> m_Cancel{false};
   bool m_Verbose = true;

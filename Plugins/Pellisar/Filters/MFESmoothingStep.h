@@ -37,6 +37,10 @@ class MFESmoothingStep {
   // The step by which a coordinate is moved for its forces: ForceStep where the coordinate
   // resolves it; beyond, the coordinate's unit in the last place, the smallest step it resolves.
   static double forceStep(double coordinate);
+  // The weight of the quality forces in step s of a run of S steps: from 500 + 50 / S up to 550.
+  static double qualityWeight(int64_t step, int64_t steps) {
+    return 500.0 + 50.0 * double(step) / double(steps);
+  }
 
   MFESmoothingStep(MFEMesh& mesh, bool smoothTripleLines, std::ostream& console);
 

@@ -35,8 +35,9 @@ class MeshTextReader {
   // Finite values only.
   bool realField(size_t index, double& value) const;
 
-  // Bytes not read yet, an upper bound on what the remaining records can fill.
-  uint64_t bytesRemaining() const { return m_FileSize - m_Consumed; }
+  // Bytes not read yet, an upper bound on what the remaining records can fill (0 once more
+  // than the size at opening has been read, as from a file that grew meanwhile).
+  uint64_t bytesRemaining() const { return m_Consumed < m_FileSize ? m_FileSize - m_Consumed : 0; }
   int64_t lineNumber() const { return m_LineNumber; }
   // "<path> line <n>: <problem>", the form of every reading error.
   std::string lineError(const std::string& problem) const;

@@ -42,10 +42,14 @@ TEST_F(PellisarPluginTest, MetadataDisplayNameAndMetaObject) {
   plugin->reservedOperation2(object);
 }
 
-TEST_F(PellisarPluginTest, MetaCastAnswersTheClassAndTheInterfacePart) {
+TEST_F(PellisarPluginTest, MetaCastAnswersTheClassTheInterfaceAndQObject) {
+  void* interfacePart = static_cast<void*>(plugin);
+  EXPECT_EQ(nullptr, object->qt_metacast(nullptr));
   EXPECT_EQ(static_cast<void*>(object), object->qt_metacast("Pellisar"));
-  EXPECT_EQ(static_cast<void*>(plugin), object->qt_metacast("VelmoraPluginInterface"));
-  EXPECT_EQ(static_cast<void*>(plugin), object->qt_metacast(VelmoraPluginInterface_iid));
+  EXPECT_EQ(static_cast<void*>(object), object->qt_metacast("QObject"));
+  EXPECT_EQ(interfacePart, object->qt_metacast("VelmoraPluginInterface"));
+  EXPECT_EQ(interfacePart, object->qt_metacast(VelmoraPluginInterface_iid));
+  EXPECT_NE(static_cast<void*>(object), interfacePart);
   EXPECT_EQ(nullptr, object->qt_metacast("Tessaro"));
 }
 
@@ -82,6 +86,7 @@ TEST_F(PellisarPluginTest, HelpPageIsAnUncompressedResource) {
     EXPECT_TRUE(html.contains(QStringLiteral("<td>%1</td>").arg(label))) << label;
   }
   EXPECT_TRUE(html.contains("Required arrays"));
+  EXPECT_TRUE(html.contains("<p>Version 1.0</p>"));
   EXPECT_TRUE(html.contains("Licence"));
   EXPECT_EQ(QResource::NoCompression, QResource(name).compressionAlgorithm());
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <sstream>
 
 #include "Plugins/Pellisar/Filters/MFEMeshFiles.h"
@@ -121,6 +123,71 @@ TEST(MFEMeshFiles, UcdSnapshotLayout) {
             "1 7 5\n");
 }
 
+// A count is checked against the bytes the file had when it was opened: a file that grows
+// while it is read cannot make room for a count that was never backed by records.
+TEST(MFEMeshFiles, CountOfAFileThatGrewAfterOpeningIsRefused) {
+  TemporaryDirectory dir;
+  const std::string path = dir.file("nodes.txt");
+  writeFile(path, "");
+  MeshTextReader reader;
+  ASSERT_TRUE(reader.open(path));
+  writeFile(path, "700000000\n0 2 0 1 0\n");
+  int64_t count = 0;
+  std::string error;
+  EXPECT_FALSE(
+      MFEMeshFiles::readRecordCount(reader, "node count", MFEMeshFiles::NodeFields, count, error));
+  EXPECT_EQ(error, path +
+                       " line 1: the node count 700000000 is more than the rest of the file can "
+                       "hold");
+}
+
+// While it lives, files of this process may not grow past a number of bytes, and a write beyond
+// fails instead of raising a signal.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : m_Handler(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &m_Saved);
+    struct rlimit limited = m_Saved;
+    limited.rlim_cur = bytes;
+    m_Active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &m_Saved);
+    std::signal(SIGXFSZ, m_Handler);
+  }
+  bool active() const { return m_Active; }
+
+ private:
+  void (*m_Handler)(int);
+  struct rlimit m_Saved {};
+  bool m_Active = false;
+};
+
+// A write of the 2000 nodes past 1000 bytes fails: the run is told, and the cut-off file is
+// removed.
+TEST(MFEMeshFiles, AFileCutOffByAFailedWriteIsRemoved) {
+  MFEMesh mesh;
+  mesh.types.assign(2000, 2);
+  mesh.coordinates.assign(6000, 0.5);
+  mesh.constraints.assign(2000, 0);
+  TemporaryDirectory dir;
+  const std::string nodes = dir.file("n.txt"), snapshot = dir.file("s.inp");
+  std::string nodesError, snapshotError;
+  bool nodesWritten = true, snapshotWritten = true;
+  {
+    const FileSizeLimit limit(1000);
+    ASSERT_TRUE(limit.active());
+    nodesWritten = MFEMeshFiles::writeSmoothedNodes(nodes, mesh, nodesError);
+    snapshotWritten = MFEMeshFiles::writeUcdSnapshot(snapshot, mesh, snapshotError);
+  }
+  EXPECT_FALSE(nodesWritten);
+  EXPECT_EQ(nodesError, "Failed to write nodes output: " + nodes);
+  EXPECT_FALSE(testsupport::fileExists(nodes));
+  EXPECT_FALSE(snapshotWritten);
+  EXPECT_EQ(snapshotError, "Failed to write: " + snapshot);
+  EXPECT_FALSE(testsupport::fileExists(snapshot));
+}
+
 // A file that cannot be made and a device that takes no bytes both fail, each with its text.
 TEST(MFEMeshFiles, WritesThatFailAreReported) {
   MFEMesh mesh;
@@ -139,6 +206,7 @@ TEST(MFEMeshFiles, WritesThatFailAreReported) {
     EXPECT_EQ(error, "Failed to write nodes output: /dev/full");
     EXPECT_FALSE(MFEMeshFiles::writeUcdSnapshot("/dev/full", mesh, error));
     EXPECT_EQ(error, "Failed to write: /dev/full");
+    EXPECT_TRUE(testsupport::fileExists("/dev/full")) << "only regular files are removed";
   }
 }
 

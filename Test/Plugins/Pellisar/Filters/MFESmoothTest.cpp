@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 #include <locale>
 #include <sstream>
 
@@ -29,6 +33,7 @@ struct RunResult {
   int status;
   std::string error;
   std::string console;
+  std::vector<int> iterations;
 };
 
 // Runs the engine on texts written to files in dir (a null text leaves its file absent).
@@ -47,7 +52,8 @@ RunResult runOnTexts(const TemporaryDirectory& dir, const char* nodes, const cha
   testing::internal::CaptureStdout();
   const int status = engine.smooth(names[0], names[1], names[2], steps, true, true, true,
                                    tripleLines, output.empty() ? dir.file("out.txt") : output);
-  return RunResult{status, engine.errorMessage(), testing::internal::GetCapturedStdout()};
+  return RunResult{status, engine.errorMessage(), testing::internal::GetCapturedStdout(),
+                   engine.solverIterations()};
 }
 
 struct BadInputCase {
@@ -125,7 +131,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"LineTooLong", LongLineText, SquareTriangles, SquareEdges,
                      "line 2: the line is longer than"},
         BadInputCase{"NoPositiveY", "2\n0 2 0 0 0\n1 2 1 -1 0\n", "0\n", "0\n",
-                     "The largest y coordinate of the mesh is 0; the time step needs it above 0."}),
+                     "The largest y coordinate of the mesh is 0; the time step needs it above 0."},
+        // The triangle's area overflows, and with it its quality and forces.
+        BadInputCase{"ForceNotFinite", "3\n0 2 0 1e200 0\n1 2 1e200 0 0\n2 2 0 0 1e200\n",
+                     "1\n0 0 1 2 0 0 0 1 2\n", "0\n",
+                     "Step 1: the force on node 0 is not finite."}),
     [](const ::testing::TestParamInfo<BadInputCase>& info) { return info.param.name; });
 
 TEST(MFESmooth, ReadsLineEndsBlankLinesAndTheSmoothedLayout) {
@@ -157,6 +167,96 @@ TEST(MFESmooth, ConsoleOfARunWithoutSteps) {
             "You can combine the nodes and triangles to do further analysis or smoothing\n"
             "Look for " +
                 dir.file("out.txt") + "\n");
+}
+
+// The four right isosceles triangles of the square (quality 1 + sqrt 2, smallest angle 45
+// degrees), all of whose nodes lie on the box and so stay: every step measures the same.
+TEST(MFESmooth, ConsoleOfEachStep) {
+  const std::string squareStep =
+      "Maximum circularity quality ... 2.41421   - high is bad, low is good\n"
+      "Rolling Average circularity quality ... @\n"
+      "Average circularity quality ... 2.41421\n"
+      "Smallest min. dihedral angle ... 45   - low is bad, high is good\n"
+      "Average min. dihedral angle ... 45\n"
+      "Largest min. dihedral angle ... 45\n\n";
+  // A fifth triangle on three points of a line: an infinite quality, an angle of 0 and no force.
+  const std::string collinearStep =
+      "Maximum circularity quality ... inf   - high is bad, low is good\n"
+      "Rolling Average circularity quality ... @\n"
+      "Average circularity quality ... inf\n"
+      "Smallest min. dihedral angle ... 0   - low is bad, high is good\n"
+      "Average min. dihedral angle ... 36\n"
+      "Largest min. dihedral angle ... 45\n\n";
+  const std::string withCollinear =
+      std::string("6") + std::strchr(SquareNodes, '\n') + "5 2 0.5 0 0.5\n";
+  const std::string collinearTriangles =
+      std::string("5") + std::strchr(SquareTriangles, '\n') + "4 0 5 1 0 0 0 1 2\n";
+  const struct {
+    const char* name;
+    std::string nodes, triangles;
+    int steps;
+    std::string warning, step;
+  } cases[] = {
+      {"square", SquareNodes, SquareTriangles, 11, "", squareStep},
+      {"collinear", withCollinear, collinearTriangles, 1, "Warning, tri no. 4 has Q= inf\n",
+       collinearStep},
+  };
+  for (const auto& c : cases) {
+    TemporaryDirectory dir;
+    const RunResult run =
+        runOnTexts(dir, c.nodes.c_str(), c.triangles.c_str(), SquareEdges, c.steps, true);
+    ASSERT_EQ(run.status, 0) << run.error;
+    ASSERT_EQ(run.iterations.size(), size_t(c.steps));
+    std::string steps;
+    for (int s = 1; s <= c.steps; ++s) {
+      std::string block = c.step;
+      // The rolling average stays 10 until ten steps are in its window.
+      block.replace(block.find('@'), 1, s <= 10 ? "10" : "2.41421");
+      steps += "Update loop: " + std::to_string(s) + "\n" + c.warning +
+               std::to_string(run.iterations[size_t(s - 1)]) + " iterations ... \n" + block;
+    }
+    const size_t first = run.console.find("Update loop: 1\n");
+    const size_t last = run.console.find("Finished the smoothing \n");
+    ASSERT_NE(first, std::string::npos) << c.name;
+    ASSERT_NE(last, std::string::npos) << c.name;
+    EXPECT_EQ(run.console.substr(first, last - first), steps) << c.name;
+  }
+}
+
+// A child process whose address space may grow by 24 MiB only, too little for the system of
+// 400,000 nodes: the run ends with -1 and a message instead of an exception out of the engine.
+TEST(MFESmooth, AMeshTooLargeForMemoryEndsTheRun) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer takes its memory outside the limit";
+#else
+  TemporaryDirectory dir;
+  const size_t nodes = 400000;
+  std::string text = std::to_string(nodes) + "\n";
+  for (size_t n = 0; n < nodes; ++n) {
+    text += std::to_string(n) + " 2 0 1 0\n";
+  }
+  writeFile(dir.file("nodes.txt"), text);
+  writeFile(dir.file("triangles.txt"), "0\n");
+  text = std::string();
+  const std::string output = dir.file("out.txt");
+  auto child = [&]() {
+    std::ifstream statm("/proc/self/statm");
+    uint64_t pages = 0;
+    statm >> pages;
+    const rlim_t limit = rlim_t(pages * uint64_t(sysconf(_SC_PAGESIZE)) + (uint64_t(24) << 20));
+    const struct rlimit address = {limit, limit};
+    setrlimit(RLIMIT_AS, &address);
+    MFESmooth engine;
+    engine.setVerbose(false);
+    const int status = engine.smooth(dir.file("nodes.txt"), dir.file("triangles.txt"), "", 1, true,
+                                     true, true, false, output);
+    const bool reported =
+        status == -1 && !engine.errorConcernsFile() &&
+        engine.errorMessage() == "Not enough memory to smooth the mesh of " + dir.file("nodes.txt");
+    _exit(reported && !fileExists(output) ? 0 : 1);
+  };
+  EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 TEST(MFESmooth, ZeroStepsGiveTheInputBackAndAreStableOnTheirOutput) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -208,7 +209,7 @@ TEST(MFESmoothingStep, BlockSystemGivesTheBitsOfTheRowListForm) {
   const int steps = 12;
   const double dt = 10.0 / 6.0 * 0.00004;
   for (int s = 1; s <= steps; ++s) {
-    const double weight = 500.0 + 50.0 * s / steps;
+    const double weight = MFESmoothingStep::qualityWeight(s, steps);
     step.assemble(weight);
     step.fixConstrainedRows();
     const int iterations = step.solve();
@@ -230,7 +231,7 @@ MFEStepStatistics runSteps(MFEMesh& mesh, int steps, std::ostream& console,
   MFESmooth::boundingBox(mesh, low, high);
   MFEStepStatistics statistics;
   for (int s = 1; s <= steps; ++s) {
-    statistics = step.assemble(500.0 + 50.0 * s / steps);
+    statistics = step.assemble(MFESmoothingStep::qualityWeight(s, steps));
     step.fixConstrainedRows();
     const int result = step.solve();
     if (iterations != nullptr) {
@@ -298,6 +299,63 @@ TEST(MFESmoothingStep, FixedCoordinatesKeepTheirBitsAndNoMoveReachesOne) {
   }
   EXPECT_GT(fixedCoordinates, 100u);
   EXPECT_NE(mesh.coordinates, start);
+}
+
+TEST(MFESmoothingStep, QualityWeightRisesTo550OverTheRun) {
+  const struct {
+    int64_t step, steps;
+    double weight;
+  } cases[] = {{1, 1, 550.0},
+               {1, 100, 500.5},
+               {50, 100, 525.0},
+               {100, 100, 550.0},
+               {1, 3, 500.0 + 50.0 / 3.0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(MFESmoothingStep::qualityWeight(c.step, c.steps), c.weight)
+        << c.step << " of " << c.steps;
+  }
+}
+
+// Half the coordinates get velocities too large for one step. Those stay whatever their
+// constraint; of the others, the constrained ones stay only while node constraints are on.
+TEST(MFESmoothingStep, MoveSkipsLargeStepsAndFixedAxesOnlyUnderNodeConstraints) {
+  for (const bool nodeConstraints : {false, true}) {
+    MFEMesh mesh = PellisarFixtures::toEngineMesh(PellisarFixtures::threeGrainMesh(6, 1.0, 0.2));
+    for (size_t node = 0; node < mesh.nodeCount(); node += 2) {
+      mesh.constraints[node] = 5;  // x and z
+    }
+    std::ostringstream console;
+    MFESmoothingStep step(mesh, false, console);
+    std::string error;
+    ASSERT_TRUE(step.buildSystem(error));
+    step.assemble(550.0);
+    step.solve();
+    const std::vector<double>& v = step.velocity();
+    std::vector<double> speeds;
+    for (double value : v) {
+      speeds.push_back(std::fabs(value));
+    }
+    std::nth_element(speeds.begin(), speeds.begin() + speeds.size() / 2, speeds.end());
+    ASSERT_GT(speeds[speeds.size() / 2], 0.0);
+    const double dt = 1.0 / speeds[speeds.size() / 2];
+    const std::vector<double> before = mesh.coordinates;
+    step.moveNodes(dt, nodeConstraints);
+    // Coordinates of each kind, so that every rule is exercised.
+    size_t moved = 0, tooFast = 0, codedAndSlow = 0;
+    for (size_t i = 0; i < before.size(); ++i) {
+      const bool coded = (mesh.constraints[i / 3] >> (i % 3)) & 1;
+      const bool large = std::fabs(dt * v[i]) >= 1.0;
+      const double expected =
+          (nodeConstraints && coded) || large ? before[i] : before[i] + dt * v[i];
+      ASSERT_EQ(mesh.coordinates[i], expected) << i << (nodeConstraints ? " constrained" : "");
+      moved += expected != before[i] ? 1 : 0;
+      tooFast += large ? 1 : 0;
+      codedAndSlow += coded && !large ? 1 : 0;
+    }
+    EXPECT_GT(moved, 50u);
+    EXPECT_GT(tooFast, 50u);
+    EXPECT_GT(codedAndSlow, 20u);
+  }
 }
 
 TEST(MFESmoothingStep, ForcesSurviveCoordinatesTooLargeForTheForceStep) {
