@@ -86,9 +86,11 @@ TEST_F(PellisarPluginTest, HelpPageIsAnUncompressedResource) {
     EXPECT_TRUE(html.contains(QStringLiteral("<td>%1</td>").arg(label))) << label;
   }
   EXPECT_TRUE(html.contains("Required arrays"));
-  EXPECT_TRUE(html.contains("<p>Version 1.0</p>"));
+  EXPECT_TRUE(html.contains("<p>Version: 1.0</p>"));
   EXPECT_TRUE(html.contains("Licence"));
   EXPECT_EQ(QResource::NoCompression, QResource(name).compressionAlgorithm());
+  // Resource format 1 stores no modification times.
+  EXPECT_FALSE(QResource(name).lastModified().isValid());
 }
 
 // The host's road: the console host loads the plug-in folder, configures the filter through its
