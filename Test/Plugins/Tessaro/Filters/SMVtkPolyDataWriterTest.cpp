@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -216,6 +217,35 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{"NoOutputFolder", true, true, "missing/out.vtk",
                               "SMVtkPolyDataWriter: Error creating Triangles VTK Visualization '"}),
     [](const testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+
+// A temporary file that ends before its counted records (here the output, created under the
+// same name, has emptied it) fails the run instead of writing a short file as complete.
+TEST(SMVtkPolyDataWriter, ShortReadFails) {
+  for (const char* clobbered : {"nodes.bin", "triangles.bin"}) {
+    SCOPED_TRACE(clobbered);
+    testsupport::TemporaryDirectory dir;
+    testsupport::writeFile(dir.file("nodes.bin"), nodeRecords(kSevenNodes));
+    testsupport::writeFile(dir.file("triangles.bin"), triangleRecords(kOneTriangle));
+    SMVtkPolyDataWriter::Pointer writer = SMVtkPolyDataWriter::make();
+    testsupport::RecordingObserver observer;
+    writer->attachObserver(&observer);
+    writer->setNodesFile(dir.file("nodes.bin"));
+    writer->setTrianglesFile(dir.file("triangles.bin"));
+    writer->setOutputVtkFile(dir.file(clobbered));
+    writer->execute();
+    EXPECT_EQ(writer->errorCondition(), -1);
+    const std::string expected =
+        std::string("SMVtkPolyDataWriter: Error reading ") +
+        (clobbered[0] == 'n' ? "nodes file '" + dir.file("nodes.bin")
+                             : "Triangles file '" + dir.file("triangles.bin")) +
+        "'";
+    ASSERT_EQ(writer->pipelineMessages().size(), 1u);
+    EXPECT_EQ(writer->pipelineMessages()[0].text(), expected);
+    const std::vector<std::string> texts = observer.texts();
+    EXPECT_EQ(texts.back(), expected);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Vtk PolyData File Writing Complete"), 0);
+  }
+}
 
 TEST(SMVtkPolyDataWriter, TagsAndParameters) {
   SMVtkPolyDataWriter::Pointer writer = SMVtkPolyDataWriter::make();

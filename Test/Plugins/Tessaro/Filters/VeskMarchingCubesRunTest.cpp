@@ -239,7 +239,7 @@ struct FailureCase {
   const char* name;
   bool stl;
   const char* vtkFile;  // relative to the test folder; "/dev/full" as it stands
-  const char* blocker;  // a plain file put where the STL folder would go
+  const char* blocker;  // put in the test folder: a folder when it ends with '/', else a file
   const char* error;    // start of the expected error text
 };
 
@@ -254,8 +254,11 @@ TEST_P(VeskMarchingCubesFailureTest, ReportedToTheHost) {
   DataContainer::Pointer volume = meshtest::makeVolume(1, 1, 1, {3});
   MeshRun run(*volume, dir, c.stl);
   run.filter->setVtkOutputFile(c.vtkFile[0] == '/' ? c.vtkFile : dir.file(c.vtkFile));
-  if (c.blocker != nullptr) {
-    testsupport::writeFile(dir.file(c.blocker), "not a folder");
+  const std::string blocker = c.blocker == nullptr ? "" : c.blocker;
+  if (!blocker.empty() && blocker.back() == '/') {
+    ASSERT_EQ(::mkdir(dir.file(blocker).c_str(), 0755), 0);
+  } else if (!blocker.empty()) {
+    testsupport::writeFile(dir.file(blocker), "not a folder");
   }
   run.filter->execute();
   EXPECT_LT(run.filter->errorCondition(), 0);
@@ -274,7 +277,11 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"VtkFileFull", false, "/dev/full", nullptr,
                                 "SMVtkPolyDataWriter: Error writing Triangles VTK Visualization"},
                     FailureCase{"StlFileCannotBeMade", true, "mesh.vtk", "g_STL_Files",
-                                "Error writing STL file"}),
+                                "Error writing STL file"},
+                    FailureCase{"NodesFileCannotBeMade", false, "mesh.vtk", "g_nodes.bin/",
+                                "Error writing nodes file '"},
+                    FailureCase{"TrianglesFileCannotBeMade", false, "mesh.vtk", "g_triangles.bin/",
+                                "Error writing triangles file '"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 // The grain check of a run: a ring of grain 7 around a voxel of grain 3, one layer high, both
