@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -405,7 +406,10 @@ TEST(MFESmooth, UnwritableOutputsEndTheRun) {
        "Failed to open nodes output: " + dir.file("missing/out.txt")},
       {0, "/dev/full", "Failed to write nodes output: /dev/full"},
       {0, dir.file("out/.."), "The output nodes file '" + dir.file("out/..") + "' names no file."},
+      // The folder exists, but a folder stands where the first snapshot goes.
+      {12, dir.file("out.txt"), "Failed to open: " + dir.file("out_10.inp")},
   };
+  ASSERT_EQ(mkdir(dir.file("out_10.inp").c_str(), 0755), 0);
   for (const auto& c : cases) {
     MFESmooth engine;
     engine.setVerbose(false);
@@ -414,6 +418,9 @@ TEST(MFESmooth, UnwritableOutputsEndTheRun) {
               -1);
     EXPECT_EQ(engine.errorMessage(), c.message);
     EXPECT_TRUE(engine.errorConcernsFile());
+    if (c.output != "/dev/full") {
+      EXPECT_FALSE(fileExists(c.output)) << c.output;
+    }
   }
 }
 
