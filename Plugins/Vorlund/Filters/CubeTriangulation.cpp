@@ -310,9 +310,10 @@ bool forEachCube(MeshData& mesh, Visit&& visit) {
   return true;
 }
 
-std::string openChainMessage(int64_t site) {
-  return "The face edges of cube " + std::to_string(site) +
-         " do not close into chains; the volume cannot be meshed";
+void failOpenChain(MeshData& mesh, int64_t site) {
+  mesh.failureStatus = VolumeMeshOpenChain;
+  mesh.failure = "The face edges of cube " + std::to_string(site) +
+                 " do not close into chains; the volume cannot be meshed";
 }
 
 }  // namespace
@@ -335,7 +336,7 @@ bool countTriangles(MeshData& mesh) {
     }
     CubeChains chains;
     if (!arrangeCubeChains(cube, cubeCase, chains)) {
-      mesh.failure = openChainMessage(cube.site);
+      failOpenChain(mesh, cube.site);
       return false;
     }
     for (int32_t c = 0; c < chains.count; ++c) {
@@ -371,7 +372,7 @@ bool findTriangles(MeshData& mesh) {
     }
     CubeChains chains;
     if (!arrangeCubeChains(cube, cubeCase, chains)) {
-      mesh.failure = openChainMessage(cube.site);
+      failOpenChain(mesh, cube.site);
       return false;
     }
     CubeTriangle triangles[kMaxCubeTriangles];
@@ -379,10 +380,7 @@ bool findTriangles(MeshData& mesh) {
     for (int32_t c = 0; c < chains.count; ++c) {
       made += triangulateChain(cube, chains, c, cubeCase, triangles + made);
     }
-    if (made > 0) {
-      finishCubeTriangles(mesh, cube, triangles, made);
-    }
-    return true;
+    return made == 0 || finishCubeTriangles(mesh, cube, triangles, made);
   });
   if (complete) {
     std::printf("\tnumber of triangles found = %5lld\n",

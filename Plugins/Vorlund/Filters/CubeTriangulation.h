@@ -65,8 +65,9 @@ int32_t chainTriangleCount(const CubeChain& chain, CubeCase cubeCase);
 int32_t triangulateChain(const Cube& cube, const CubeChains& chains, int32_t chainIndex,
                          CubeCase cubeCase, CubeTriangle* out);
 
-// Steps 8 to 12 for the triangles of one cube, appended to mesh.triangles.
-void finishCubeTriangles(MeshData& mesh, const Cube& cube, const CubeTriangle* triangles,
+// Steps 8 to 12 for the triangles of one cube, appended to mesh.triangles. False (with
+// mesh.failure) when an inner edge would take an id beyond the files' 32-bit ids.
+bool finishCubeTriangles(MeshData& mesh, const Cube& cube, const CubeTriangle* triangles,
                          int32_t count);
 
 }  // namespace VolumeMesh

@@ -3,6 +3,7 @@
 // triangles along it, the kinds on the outer surface are raised once, and the two grains of
 // each triangle are put in the order of its winding.
 #include <cmath>
+#include <string>
 
 #include "Plugins/Vorlund/Filters/CubeTriangulation.h"
 
@@ -123,7 +124,7 @@ struct SideEdges {
 
 }  // namespace
 
-void finishCubeTriangles(MeshData& mesh, const Cube& cube, const CubeTriangle* triangles,
+bool finishCubeTriangles(MeshData& mesh, const Cube& cube, const CubeTriangle* triangles,
                          int32_t count) {
   const int64_t faceEdgeCount = int64_t(mesh.faceEdges.size());
   SideEdges sides[kMaxCubeTriangles];
@@ -167,6 +168,14 @@ void finishCubeTriangles(MeshData& mesh, const Cube& cube, const CubeTriangle* t
     const CubeTriangle& first = triangles[inner[j].triangle];
     const int64_t a = first.node[inner[j].side];
     const int64_t b = first.node[(inner[j].side + 1) % 3];
+    // Edge ids and the edges file's count line are 32-bit; a wrapped id would also be taken
+    // for a face edge when the surface kinds are raised.
+    if (faceEdgeCount + int64_t(mesh.innerEdges.size()) >= kLargestId) {
+      mesh.failureStatus = VolumeMeshTooLarge;
+      mesh.failure = "The mesh has more than " + std::to_string(kLargestId) +
+                     " edges, more than the mesh files can number";
+      return false;
+    }
     const int32_t id = int32_t(faceEdgeCount + int64_t(mesh.innerEdges.size()));
     int32_t grains[2 * kMaxCubeTriangles];
     int32_t grainCount = 0;
@@ -257,6 +266,7 @@ void finishCubeTriangles(MeshData& mesh, const Cube& cube, const CubeTriangle* t
     written.right = left == triangle.grain[0] ? triangle.grain[1] : triangle.grain[0];
     mesh.triangles.push_back(written);
   }
+  return true;
 }
 
 }  // namespace VolumeMesh

@@ -8,8 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "Plugins/Vorlund/Filters/VolumeMesher.h"
+
 namespace Velmora {
 namespace VolumeMesh {
+
+// Ids and counts in the mesh files are 32-bit.
+constexpr int64_t kLargestId = INT32_MAX;
 
 // The lattice of voxel centres with its grain ids (borrowed) and coordinate tables.
 struct Lattice {
@@ -116,7 +121,8 @@ struct MeshData {
   std::vector<MeshTriangle> triangles;
   int64_t countedTriangles = 0;
   int64_t innerSides = 0;  // triangle sides that are no face edge
-  // The first failure of a pass: its message (the pass returns false).
+  // The first failure of a pass: its status and message (the pass returns false).
+  int32_t failureStatus = VolumeMeshSuccess;
   std::string failure;
 };
 
@@ -128,7 +134,7 @@ void findFaceEdges(MeshData& mesh);
 // Cube triangulation (CubeTriangulation.cpp). The counting pass sizes the triangle array and
 // sets the kinds of cube centres; the triangulation pass makes the triangles and, cube by cube,
 // their edges, the inner edges, the surface kinds and the grain sides. False when a chain of
-// face edges cannot be followed (mesh.failure says where).
+// face edges cannot be followed or the edges outgrow their 32-bit ids (mesh.failure says why).
 bool countTriangles(MeshData& mesh);
 bool findTriangles(MeshData& mesh);
 

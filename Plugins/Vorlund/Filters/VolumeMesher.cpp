@@ -12,10 +12,8 @@ namespace Velmora {
 
 namespace {
 
+using VolumeMesh::kLargestId;
 using VolumeMesh::MeshData;
-
-// Ids and counts in the mesh files are 32-bit.
-constexpr int64_t kLargestId = INT32_MAX;
 
 const char* const kOpenFacesText =
     "Grains on the faces of the volume are left open: its outer faces are not all negative "
@@ -111,7 +109,7 @@ VolumeMeshResult meshVolume(const VolumeMeshParams& params, MeshData& mesh) {
 
   announce("\nCounting number of triangles...\n");
   if (!VolumeMesh::countTriangles(mesh)) {
-    return failure(VolumeMeshOpenChain, mesh.failure);
+    return failure(mesh.failureStatus, mesh.failure);
   }
   if (verbose) {
     std::printf("\ttotal number of triangles = %lld\n",
@@ -132,14 +130,11 @@ VolumeMeshResult meshVolume(const VolumeMeshParams& params, MeshData& mesh) {
   // Steps 8 to 12 run cube by cube inside the triangulation pass; their reports follow it.
   announce("\nFinding triangles...\n");
   if (!VolumeMesh::findTriangles(mesh)) {
-    return failure(VolumeMeshOpenChain, mesh.failure);
+    return failure(mesh.failureStatus, mesh.failure);
   }
   const int64_t innerEdges = int64_t(mesh.innerEdges.size());
   if (int64_t(mesh.triangles.size()) > kLargestId) {
     return tooLarge("triangles", int64_t(mesh.triangles.size()));
-  }
-  if (faceEdges + innerEdges > kLargestId) {
-    return tooLarge("edges", faceEdges + innerEdges);
   }
   announce("\nupdating triagle sides as face edges...\n");
   announce("\nCounting the number of inner edges including duplicates...\n");
