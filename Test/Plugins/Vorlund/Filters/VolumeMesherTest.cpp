@@ -120,6 +120,114 @@ void expectBoundaryNodesAtMidpoints(const Volume& volume, const Mesh& mesh, doub
   EXPECT_TRUE(found == expected);
 }
 
+// Distinct ids of the voxels around a place given in doubled coordinates: the two ends of a
+// lattice edge, the four corners of a square or the eight corners of a cube.
+std::set<int32_t> idsAround(const Volume& volume, const Doubled& place) {
+  const int64_t d[3] = {std::get<0>(place), std::get<1>(place), std::get<2>(place)};
+  std::set<int32_t> ids;
+  for (int corner = 0; corner < 8; ++corner) {
+    int64_t v[3];
+    for (int a = 0; a < 3; ++a) {
+      v[a] = (d[a] + ((d[a] % 2 != 0 && (corner >> a & 1) != 0) ? 1 : 0)) / 2;
+    }
+    ids.insert(volume.at(v[0], v[1], v[2]));
+  }
+  return ids;
+}
+
+// A square holds a junction at its centre when its corners, in ring order, carry four ids, or
+// three whose repeated id sits at two neighbouring corners (not across the square).
+bool squareHasJunction(const int32_t ring[4]) {
+  const std::set<int32_t> ids(ring, ring + 4);
+  if (ids.size() == 4) {
+    return true;
+  }
+  if (ids.size() != 3) {
+    return false;
+  }
+  for (int k = 0; k < 4; ++k) {
+    if (ring[k] == ring[(k + 1) % 4]) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Every node's kind (less the 10 of the outer surface) follows from the ids around its place:
+// 2 on a lattice edge, the number of ids at a square's or a cube's corners at its centre. The
+// square centres are exactly those of the squares with a junction that are not wholly negative;
+// the cube centres those of the cubes with three or more such faces and a grain above 0.
+void expectNodeKindsFromTheVolume(const Volume& volume, const Mesh& mesh) {
+  std::set<Doubled> squareCentres, cubeCentres;
+  for (const Node& node : mesh.nodes) {
+    const Doubled place = doubled(node, 1.0);
+    const int odd = int(std::get<0>(place) % 2 != 0) + int(std::get<1>(place) % 2 != 0) +
+                    int(std::get<2>(place) % 2 != 0);
+    const std::set<int32_t> ids = idsAround(volume, place);
+    SCOPED_TRACE("node " + std::to_string(node.id));
+    EXPECT_EQ(node.kind % 10, odd == 1 ? 2 : int32_t(ids.size()));
+    if (odd == 2) {
+      squareCentres.insert(place);
+    } else if (odd == 3) {
+      cubeCentres.insert(place);
+    }
+  }
+  // The squares of each orientation by their two spanning axes, and the cubes.
+  const int axes[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+  std::set<Doubled> junctionSquares, junctionCubes;
+  const int64_t size[3] = {volume.x, volume.y, volume.z};
+  auto isJunctionSquare = [&volume](const int64_t low[3], const int* span) {
+    int32_t ring[4];
+    const int steps[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    bool negative = true;
+    for (int k = 0; k < 4; ++k) {
+      int64_t v[3] = {low[0], low[1], low[2]};
+      v[span[0]] += steps[k][0];
+      v[span[1]] += steps[k][1];
+      ring[k] = volume.at(v[0], v[1], v[2]);
+      negative = negative && ring[k] < 0;
+    }
+    return !negative && squareHasJunction(ring);
+  };
+  for (int64_t k = 0; k < volume.z; ++k) {
+    for (int64_t j = 0; j < volume.y; ++j) {
+      for (int64_t i = 0; i < volume.x; ++i) {
+        const int64_t low[3] = {i, j, k};
+        for (const auto& span : axes) {
+          if (low[span[0]] + 1 < size[span[0]] && low[span[1]] + 1 < size[span[1]] &&
+              isJunctionSquare(low, span)) {
+            int64_t d[3] = {2 * i, 2 * j, 2 * k};
+            ++d[span[0]];
+            ++d[span[1]];
+            junctionSquares.insert({d[0], d[1], d[2]});
+          }
+        }
+        if (i + 1 >= volume.x || j + 1 >= volume.y || k + 1 >= volume.z) {
+          continue;
+        }
+        int faces = 0;
+        for (const auto& span : axes) {
+          const int normal = 3 - span[0] - span[1];
+          for (int side = 0; side < 2; ++side) {
+            int64_t faceLow[3] = {i, j, k};
+            faceLow[normal] += side;
+            faces += isJunctionSquare(faceLow, span) ? 1 : 0;
+          }
+        }
+        const Doubled centre{2 * i + 1, 2 * j + 1, 2 * k + 1};
+        const std::set<int32_t> ids = idsAround(volume, centre);
+        if (faces >= 3 && *ids.rbegin() > 0) {
+          junctionCubes.insert(centre);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(squareCentres.size(), junctionSquares.size());
+  EXPECT_TRUE(squareCentres == junctionSquares);
+  EXPECT_EQ(cubeCentres.size(), junctionCubes.size());
+  EXPECT_TRUE(cubeCentres == junctionCubes);
+}
+
 TEST(VolumeMesher, OctahedronAroundOneVoxel) {
   Volume volume = filledVolume(3, 3, 3, -1, 0);
   volume.at(1, 1, 1) = 1;
@@ -319,6 +427,7 @@ TEST_P(VoronoiMeshTest, ClosedConsistentSurfacesOfEveryGrain) {
   expectConsistentMesh(run.mesh);
   expectKindsFromTriangles(run.mesh);
   expectBoundaryNodesAtMidpoints(volume, run.mesh, 1.0);
+  expectNodeKindsFromTheVolume(volume, run.mesh);
   const std::map<int32_t, int64_t> unmatched = unmatchedDirectedEdges(run.mesh);
   EXPECT_TRUE(unmatched.empty()) << unmatched.size() << " grains have open surfaces, the first "
                                  << (unmatched.empty() ? 0 : unmatched.begin()->first);
@@ -422,6 +531,7 @@ TEST(VolumeMesher, VolumeWithoutWrapperIsMeshedSafelyAndSaysSo) {
   const Mesh mesh = readMesh(params.nodesFile, params.edgesFile, params.trianglesFile);
   expectConsistentMesh(mesh);
   expectKindsFromTriangles(mesh);
+  expectNodeKindsFromTheVolume(volume, mesh);
   EXPECT_FALSE(mesh.triangles.empty());
   // The grains on the faces stay open.
   EXPECT_FALSE(unmatchedDirectedEdges(mesh).empty());
@@ -486,6 +596,7 @@ TEST(VolumeMesher, GrainZeroCountsInInnerEdges) {
   expectConsistentMesh(run.mesh);
   expectKindsFromTriangles(run.mesh);
   expectBoundaryNodesAtMidpoints(volume, run.mesh, 1.0);
+  expectNodeKindsFromTheVolume(volume, run.mesh);
   int64_t withZero = 0;
   for (const Edge& e : run.mesh.edges) {
     const int32_t kind = e.kind % 10;
