@@ -361,6 +361,34 @@ TEST(VolumeMesher, WrappedGrainRaisesEveryKindOnce) {
   EXPECT_NEAR(enclosedVolumes(run.mesh)[1], 6.0 + 11.0 + 3.0 + 1.0 / 6.0, 1e-9);
 }
 
+using SquareEdges = std::map<std::set<Doubled>, std::set<int32_t>>;
+
+// The edges that join two nodes of the xy square with low corner (i, j) in layer k: the node
+// pair (doubled coordinates) and the grains of each.
+SquareEdges edgesInXYSquare(const Mesh& mesh, int64_t i, int64_t j, int64_t k) {
+  SquareEdges found;
+  for (const Edge& e : mesh.edges) {
+    const Doubled a = doubled(mesh.nodes[size_t(e.node0)], 1.0);
+    const Doubled b = doubled(mesh.nodes[size_t(e.node1)], 1.0);
+    auto inside = [i, j, k](const Doubled& d) {
+      return std::get<2>(d) == 2 * k && std::get<0>(d) >= 2 * i && std::get<0>(d) <= 2 * i + 2 &&
+             std::get<1>(d) >= 2 * j && std::get<1>(d) <= 2 * j + 2;
+    };
+    if (inside(a) && inside(b)) {
+      found[{a, b}] = std::set<int32_t>(e.grains, e.grains + e.kind % 10);
+    }
+  }
+  return found;
+}
+
+// The side midpoints of the xy square with low corner (i, j) in layer k, in side order.
+std::vector<Doubled> sidesOfXYSquare(int64_t i, int64_t j, int64_t k) {
+  return {{2 * i + 1, 2 * j, 2 * k},
+          {2 * i + 2, 2 * j + 1, 2 * k},
+          {2 * i + 1, 2 * j + 2, 2 * k},
+          {2 * i, 2 * j + 1, 2 * k}};
+}
+
 // A two-grain checkerboard square in layer z = 1: the grain-3 voxel at its corner 0 has the
 // fewest like neighbours among the 26 around it, so grain 3 is joined across the square (code 16,
 // edges from side 0 to side 1 and from side 2 to side 3). Mirrored in x, that voxel is corner 1
@@ -381,26 +409,32 @@ TEST(VolumeMesher, CheckerboardJoinsTheGrainWithFewestLikeNeighbours) {
     const MeshRun run = meshVolume(volume, dir.path());
     ASSERT_EQ(run.result.status, 0);
     expectConsistentMesh(run.mesh);
-    // Face edges of the xy square with corners (2..3, 2..3) in layer 1, as doubled coordinates.
-    std::set<std::set<Doubled>> inSquare;
-    for (const Edge& e : run.mesh.edges) {
-      const Doubled a = doubled(run.mesh.nodes[size_t(e.node0)], 1.0);
-      const Doubled b = doubled(run.mesh.nodes[size_t(e.node1)], 1.0);
-      auto inside = [](const Doubled& d) {
-        return std::get<2>(d) == 2 && std::get<0>(d) >= 4 && std::get<0>(d) <= 6 &&
-               std::get<1>(d) >= 4 && std::get<1>(d) <= 6;
-      };
-      if (inside(a) && inside(b) && e.grains[2] == 0) {
-        inSquare.insert({a, b});
-        EXPECT_EQ(std::set<int32_t>({e.grains[0], e.grains[1]}), (std::set<int32_t>{3, 8}));
-      }
-    }
-    const Doubled side0{5, 4, 2}, side1{6, 5, 2}, side2{5, 6, 2}, side3{4, 5, 2};
-    const std::set<std::set<Doubled>> expected =
-        mirrored ? std::set<std::set<Doubled>>{{side3, side0}, {side1, side2}}
-                 : std::set<std::set<Doubled>>{{side0, side1}, {side2, side3}};
-    EXPECT_EQ(inSquare, expected);
+    const std::vector<Doubled> side = sidesOfXYSquare(2, 2, 1);
+    const std::set<int32_t> grains{3, 8};
+    const SquareEdges expected =
+        mirrored ? SquareEdges{{{side[3], side[0]}, grains}, {{side[1], side[2]}, grains}}
+                 : SquareEdges{{{side[0], side[1]}, grains}, {{side[2], side[3]}, grains}};
+    EXPECT_EQ(edgesInXYSquare(run.mesh, 2, 2, 1), expected);
   }
+}
+
+// A checkerboard of a wrapper id and a grain: the wrapper voxels have far more like neighbours
+// than the grain's, but an id of 0 or less counts none, so the wrapper's corner 0 is the chosen
+// one and the wrapper is joined across the square (code 16). Counting its neighbours would join
+// the grain instead (code 15).
+TEST(VolumeMesher, CheckerboardCountsNoLikeNeighboursForIdsOfZeroOrLess) {
+  Volume volume = filledVolume(5, 5, 4, 5, -1);
+  volume.at(1, 1, 1) = -1;
+  volume.at(2, 2, 1) = -1;
+  TemporaryDirectory dir;
+  const MeshRun run = meshVolume(volume, dir.path());
+  ASSERT_EQ(run.result.status, 0);
+  expectConsistentMesh(run.mesh);
+  EXPECT_TRUE(unmatchedDirectedEdges(run.mesh).empty());
+  const std::vector<Doubled> side = sidesOfXYSquare(1, 1, 1);
+  const std::set<int32_t> grains{5, -1};
+  EXPECT_EQ(edgesInXYSquare(run.mesh, 1, 1, 1),
+            (SquareEdges{{{side[0], side[1]}, grains}, {{side[2], side[3]}, grains}}));
 }
 
 struct VoronoiCase {
