@@ -116,8 +116,11 @@ TEST_F(VorlundPluginTest, HelpPagesAreUncompressedResources) {
       EXPECT_TRUE(html.contains(QStringLiteral("<td>%1</td>").arg(label))) << page << label;
     }
     EXPECT_TRUE(html.contains("Required arrays")) << page;
+    EXPECT_TRUE(html.contains("<p>Version: ")) << page;
     EXPECT_TRUE(html.contains("Licence")) << page;
     EXPECT_EQ(QResource::NoCompression, QResource(name).compressionAlgorithm()) << page;
+    // Resource format 1 stores no modification times.
+    EXPECT_FALSE(QResource(name).lastModified().isValid()) << page;
   }
 }
 
