@@ -5,8 +5,6 @@
 #include <hdf5.h>
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,22 +12,14 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ChildRun.h"
-#include "SyntheticPolycrystal.h"
-#include "VoxelFile/VoxelFileWriter.h"
-
+#include "SampleVolume.h"
+#include "Timing.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 bool readDataset(hid_t file, const char* path, hid_t type, void* buffer) {
   const hid_t dataset = H5Dopen2(file, path, H5P_DEFAULT);
@@ -49,7 +39,7 @@ int runFloor(const std::string& voxelPath, const std::string& vtkPath,
     std::ifstream in(vtkPath, std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  const Clock::time_point start = Clock::now();
+  const BenchmarkClock::time_point start = BenchmarkClock::now();
   std::vector<int32_t> ids(voxels);
   std::vector<int32_t> phases(voxels);
   std::vector<float> eulers(3 * voxels);
@@ -70,14 +60,13 @@ int runFloor(const std::string& voxelPath, const std::string& vtkPath,
       std::fclose(out) != 0) {
     return 4;
   }
-  const double seconds = secondsSince(start);
-  std::ofstream(timingPath) << seconds << "\n";
+  writeSeconds(timingPath, secondsSince(start));
   return 0;
 }
 
-void report(const char* name, double seconds, long peakKilobytes, uint64_t voxels) {
-  std::printf("%-8s %8.3f s  %10.3g voxels/s  peak %8.1f MiB\n", name, seconds,
-              double(voxels) / seconds, double(peakKilobytes) / 1024.0);
+void report(const char* name, const BestRuns& runs, uint64_t voxels) {
+  std::printf("%-8s %8.3f s  %10.3g voxels/s  peak %8.1f MiB\n", name, runs.seconds,
+              double(voxels) / runs.seconds, double(runs.peakKilobytes) / 1024.0);
 }
 
 }  // namespace
@@ -98,30 +87,12 @@ int main(int argc, char* argv[]) {
   Velmora::SyntheticPolycrystalOptions options;
   options.size = 200;
   options.grains = 2000;
-  options.cubicOnly = true;
   int repeat = 3;
-  for (int i = 2; i < argc; ++i) {
-    const std::string flag = argv[i];
-    if (flag == "--mixed") {
-      options.cubicOnly = false;
-    } else if (i + 1 < argc && (flag == "--size" || flag == "--grains" || flag == "--repeat")) {
-      const long value = std::strtol(argv[++i], nullptr, 10);
-      if (value <= 0 || value > 100000) {
-        std::cout << "Bad value for " << flag << "\n";
-        return 1;
-      }
-      if (flag == "--size") {
-        options.size = uint32_t(value);
-      } else if (flag == "--grains") {
-        options.grains = uint32_t(value);
-      } else {
-        repeat = int(value);
-      }
-    } else {
-      std::cout << "Unknown option '" << flag << "'\n";
-      return 1;
-    }
+  bool mixed = false;
+  if (!volumeOptions(options, repeat).toggle("--mixed", mixed).parse(argc, argv, 2)) {
+    return 1;
   }
+  options.cubicOnly = !mixed;
   mkdir(work.c_str(), 0755);
   const std::string voxelPath = work + "/benchmark.h5voxel";
   const std::string vtkPath = work + "/benchmark.vtk";
@@ -130,10 +101,8 @@ int main(int argc, char* argv[]) {
   const uint64_t voxels = uint64_t(options.size) * options.size * options.size;
 
   {
-    const Clock::time_point start = Clock::now();
-    Velmora::DataContainer::Pointer container = Velmora::SyntheticPolycrystal::build(options);
-    if (!container || Velmora::VoxelFileWriter::writeFile(voxelPath, *container) < 0) {
-      std::cout << "Could not generate " << voxelPath << "\n";
+    const BenchmarkClock::time_point start = BenchmarkClock::now();
+    if (!writeSampleVolume(options, voxelPath)) {
       return 1;
     }
     std::printf("Generated %s: %u^3 voxels, %u %s grains in %.1f s\n", voxelPath.c_str(),
@@ -141,8 +110,7 @@ int main(int argc, char* argv[]) {
                 secondsSince(start));
   }
 
-  double bestKestrin = 1e30, bestFloor = 1e30;
-  long peakKestrin = 0, peakFloor = 0;
+  BestRuns kestrinRuns, floorRuns;
   for (int run = 0; run < repeat; ++run) {
     const ChildRun kestrin = runChild({KESTRIN_PATH, voxelPath, vtkPath}, work + "/kestrin.log");
     if (kestrin.status != 0) {
@@ -153,24 +121,22 @@ int main(int argc, char* argv[]) {
     const ChildRun floor = runChild({"/proc/self/exe", "--floor", voxelPath, vtkPath, floorPath,
                                      timingPath, std::to_string(voxels)},
                                     work + "/floor.log");
-    double floorSeconds = 0.0;
-    std::ifstream(timingPath) >> floorSeconds;
+    const double floorSeconds = readSeconds(timingPath);
     if (floor.status != 0 || floorSeconds <= 0.0) {
       std::cout << "The floor run failed with status " << floor.status << "\n";
       return 1;
     }
-    bestKestrin = std::min(bestKestrin, kestrin.seconds);
-    bestFloor = std::min(bestFloor, floorSeconds);
-    peakKestrin = std::max(peakKestrin, kestrin.peakKilobytes);
-    peakFloor = std::max(peakFloor, floor.peakKilobytes);
+    kestrinRuns.add(kestrin);
+    floorRuns.add(floor, floorSeconds);
   }
   struct stat info;
   stat(vtkPath.c_str(), &info);
   std::printf("Best of %d runs, %llu voxels, VTK file %.1f MiB:\n", repeat,
               static_cast<unsigned long long>(voxels), double(info.st_size) / 1048576.0);
-  report("Kestrin", bestKestrin, peakKestrin, voxels);
-  report("floor", bestFloor, peakFloor, voxels);
-  std::printf("Kestrin / floor: %.2f x time, %.2f x peak memory\n", bestKestrin / bestFloor,
-              double(peakKestrin) / double(peakFloor));
+  report("Kestrin", kestrinRuns, voxels);
+  report("floor", floorRuns, voxels);
+  std::printf("Kestrin / floor: %.2f x time, %.2f x peak memory\n",
+              kestrinRuns.seconds / floorRuns.seconds,
+              double(kestrinRuns.peakKilobytes) / double(floorRuns.peakKilobytes));
   return 0;
 }

@@ -17,14 +17,9 @@
 
 #include "ChildRun.h"
 #include "EbsdScanSample.h"
+#include "Timing.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 std::vector<char> readBytes(const std::string& path) {
   std::vector<char> bytes;
@@ -83,10 +78,10 @@ struct Floors {
 
 int printFloors(const std::string& scan) {
   Floors floors;
-  Clock::time_point start = Clock::now();
+  BenchmarkClock::time_point start = BenchmarkClock::now();
   const std::vector<char> content = readBytes(scan);
   floors.readSeconds = secondsSince(start);
-  start = Clock::now();
+  start = BenchmarkClock::now();
   floors.checksum = parseNumbers(content, floors.numbers);
   floors.parseSeconds = secondsSince(start);
   std::printf("%.9f %.9f %zu %zu %.17g\n", floors.readSeconds, floors.parseSeconds, content.size(),

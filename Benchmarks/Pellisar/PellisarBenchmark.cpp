@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchmarkOptions.h"
 #include "ChildRun.h"
 #include "Plugins/Pellisar/Filters/BlockSparseMatrix.h"
 #include "Plugins/Pellisar/Filters/MFEMeshFiles.h"
@@ -22,17 +23,12 @@
 #include "Plugins/Pellisar/Filters/TriangleMeasures.h"
 #include "Plugins/Vorlund/Filters/ZarnSurfaceMeshing2Filter.h"
 #include "SyntheticPolycrystal.h"
+#include "Timing.h"
 #include "VelmoraLib/Common/Constants.h"
 
 using namespace Velmora;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 struct MeshFiles {
   std::string nodes, triangles, edges;
@@ -91,7 +87,7 @@ int runBarePass(const MeshFiles& files, int products, const std::string& report)
     }
   }
   std::vector<double> x(matrix.size(), 1.0), y;
-  const Clock::time_point start = Clock::now();
+  const BenchmarkClock::time_point start = BenchmarkClock::now();
   double checksum = 0.0;
   for (int p = 0; p < products; ++p) {
     matrix.multiply(x, y);
@@ -124,7 +120,7 @@ int runRowListPass(const MeshFiles& files, const std::string& report) {
     rows[row].push_back(Entry{0.0, column});
     return rows[row].back().value;
   };
-  const Clock::time_point start = Clock::now();
+  const BenchmarkClock::time_point start = BenchmarkClock::now();
   for (size_t t = 0; t < mesh.triangleCount(); ++t) {
     const int32_t* c = &mesh.triangleNodes[3 * t];
     const double* p[3] = {&mesh.coordinates[3 * size_t(c[0])], &mesh.coordinates[3 * size_t(c[1])],
@@ -148,7 +144,7 @@ int runRowListPass(const MeshFiles& files, const std::string& report) {
   }
   const double assembly = secondsSince(start);
   std::vector<std::vector<double>> vectors(8, std::vector<double>(rows.size(), 1.0));
-  const Clock::time_point product = Clock::now();
+  const BenchmarkClock::time_point product = BenchmarkClock::now();
   std::vector<double>& y = vectors[1];
   for (size_t r = 0; r < rows.size(); ++r) {
     double sum = 0.0;
@@ -228,35 +224,20 @@ int main(int argc, char* argv[]) {
   MeshFiles files{work + "/nodes.txt", work + "/triangles.txt", work + "/edges.txt"};
   bool given = false;
   bool skipTripleLines = false;
-  for (int i = 2; i < argc; ++i) {
-    const std::string flag = argv[i];
-    if (flag == "--no-triple-lines") {
-      skipTripleLines = true;
-    } else if (flag == "--mesh" && i + 3 < argc) {
-      files = {argv[i + 1], argv[i + 2], argv[i + 3]};
-      given = true;
-      i += 3;
-    } else if (i + 1 < argc && (flag == "--size" || flag == "--grains" || flag == "--steps" ||
-                                flag == "--repeat")) {
-      const long value = std::strtol(argv[++i], nullptr, 10);
-      if (value <= 0 || value > 100000) {
-        std::cout << "Bad value for " << flag << "\n";
-        return 1;
-      }
-      if (flag == "--size") {
-        size = uint32_t(value);
-      } else if (flag == "--grains") {
-        grains = uint32_t(value);
-      } else if (flag == "--repeat") {
-        repeat = int(value);
-      } else {
-        steps = int(value);
-      }
-    } else {
-      std::cout << "Unknown option '" << flag << "'\n";
-      printUsage();
-      return 1;
-    }
+  if (!BenchmarkOptions()
+           .toggle("--no-triple-lines", skipTripleLines)
+           .texts("--mesh", 3,
+                  [&](char* const* paths) {
+                    files = {paths[0], paths[1], paths[2]};
+                    given = true;
+                  })
+           .number("--size", size)
+           .number("--grains", grains)
+           .number("--steps", steps)
+           .number("--repeat", repeat)
+           .parse(argc, argv, 2)) {
+    printUsage();
+    return 1;
   }
   mkdir(work.c_str(), 0755);
   // Everything big happens in children: a child started from a big process would report the

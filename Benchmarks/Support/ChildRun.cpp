@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
@@ -40,4 +41,10 @@ ChildRun runChild(const std::vector<std::string>& arguments, const std::string& 
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.peakKilobytes = usage.ru_maxrss;
   return run;
+}
+
+void BestRuns::add(const ChildRun& run, double workSeconds) {
+  seconds = std::min(seconds, workSeconds);
+  processSeconds = std::min(processSeconds, run.seconds);
+  peakKilobytes = std::max(peakKilobytes, run.peakKilobytes);
 }

@@ -5,35 +5,26 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ChildRun.h"
 #include "Plugins/Tessaro/Filters/VeskMarchingCubes.h"
-#include "SyntheticPolycrystal.h"
-#include "VelmoraLib/HDF5/DataContainerReader.h"
-#include "VoxelFile/VoxelFileWriter.h"
+#include "ReferenceMesher.h"
+#include "SampleVolume.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // The measured side, in its own process: voxel file read, meshing, PolyData file written.
 int runMesher(const std::string& voxelPath, const std::string& vtkPath) {
-  Velmora::DataContainer::Pointer container = Velmora::DataContainer::make();
-  Velmora::DataContainerReader::Pointer reader = Velmora::DataContainerReader::make();
-  reader->setInputFile(voxelPath);
-  reader->setDataContainer(container.get());
-  reader->execute();
-  if (reader->errorCondition() < 0) {
+  Velmora::DataContainer::Pointer container = readVoxelFile(voxelPath);
+  if (!container) {
     return 2;
   }
   Velmora::VeskMarchingCubes::Pointer mesher = Velmora::VeskMarchingCubes::make();
@@ -60,16 +51,17 @@ long polygonCount(const std::string& vtkPath) {
   return std::strtol(line.c_str() + 9, nullptr, 10);
 }
 
+// The runs' seconds are the reference filter alone, without Python and the read; the mesher's
+// are its whole process.
 struct Figures {
-  double seconds = 1e30;
-  double filterSeconds = 1e30;  // the reference filter alone, without Python and the read
-  long peakKilobytes = 0;
+  BestRuns runs;
   long triangles = 0;
 };
 
 void report(const char* name, const Figures& f) {
-  std::printf("%-22s %8.3f s  %12.4g triangles/s  peak %8.1f MiB  %ld triangles\n", name, f.seconds,
-              double(f.triangles) / f.seconds, double(f.peakKilobytes) / 1024.0, f.triangles);
+  const double seconds = f.runs.processSeconds;
+  std::printf("%-22s %8.3f s  %12.4g triangles/s  peak %8.1f MiB  %ld triangles\n", name, seconds,
+              double(f.triangles) / seconds, double(f.runs.peakKilobytes) / 1024.0, f.triangles);
 }
 
 }  // namespace
@@ -90,23 +82,8 @@ int main(int argc, char* argv[]) {
   options.wrapper = true;
   options.spacing = 1.0f;
   int repeat = 3;
-  for (int i = 2; i + 1 < argc; i += 2) {
-    const std::string flag = argv[i];
-    const long value = std::strtol(argv[i + 1], nullptr, 10);
-    if (value <= 0 || value > 100000) {
-      std::cout << "Bad value for " << flag << "\n";
-      return 1;
-    }
-    if (flag == "--size") {
-      options.size = uint32_t(value);
-    } else if (flag == "--grains") {
-      options.grains = uint32_t(value);
-    } else if (flag == "--repeat") {
-      repeat = int(value);
-    } else {
-      std::cout << "Unknown option '" << flag << "'\n";
-      return 1;
-    }
+  if (!volumeOptions(options, repeat).parse(argc, argv, 2)) {
+    return 1;
   }
   mkdir(work.c_str(), 0755);
   const std::string voxelPath = work + "/benchmark.h5voxel";
@@ -116,9 +93,8 @@ int main(int argc, char* argv[]) {
   const uint32_t padded = n + 2;
   double arrayMiB = 0.0;
   {
-    Velmora::DataContainer::Pointer container = Velmora::SyntheticPolycrystal::build(options);
-    if (!container || Velmora::VoxelFileWriter::writeFile(voxelPath, *container) < 0) {
-      std::cout << "Could not generate " << voxelPath << "\n";
+    const Velmora::DataContainer::Pointer container = writeSampleVolume(options, voxelPath);
+    if (!container) {
       return 1;
     }
     for (const std::string& name : container->cellArrayNames()) {
@@ -135,15 +111,15 @@ int main(int argc, char* argv[]) {
                   volume.begin() + ((size_t(k) + 1) * padded + j + 1) * padded + 1);
       }
     }
-    std::ofstream(rawPath, std::ios::binary)
-        .write(reinterpret_cast<const char*>(volume.data()),
-               std::streamsize(volume.size() * sizeof(int32_t)));
+    if (!writeRawIds(rawPath, volume.data(), volume.size())) {
+      std::cout << "Could not write " << rawPath << "\n";
+      return 1;
+    }
     std::printf("Generated %s: %u^3 voxels, %u grains, wrapper of -1; cell arrays %.1f MiB\n",
                 voxelPath.c_str(), n, options.grains, arrayMiB);
   }
 
   Figures tessaro, flying, marching;
-  const std::string size = std::to_string(padded);
   for (int run = 0; run < repeat; ++run) {
     const ChildRun mesh =
         runChild({"/proc/self/exe", "--mesh", voxelPath, vtkPath}, work + "/tessaro.log");
@@ -152,26 +128,17 @@ int main(int argc, char* argv[]) {
                 << "/tessaro.log)\n";
       return 1;
     }
-    tessaro.seconds = std::min(tessaro.seconds, mesh.seconds);
-    tessaro.peakKilobytes = std::max(tessaro.peakKilobytes, mesh.peakKilobytes);
+    tessaro.runs.add(mesh);
     tessaro.triangles = polygonCount(vtkPath);
     for (Figures* f : {&flying, &marching}) {
-      const std::string log = work + (f == &flying ? "/flyingedges.log" : "/marchingcubes.log");
-      const ChildRun reference =
-          runChild({PYTHON_PATH, REFERENCE_SCRIPT, f == &flying ? "flyingedges" : "marchingcubes",
-                    rawPath, size, size, size, "1", std::to_string(options.grains)},
-                   log);
-      double seconds = 0.0;
-      std::string word;
-      std::ifstream in(log);
-      in >> word >> seconds >> word >> f->triangles;
-      if (reference.status != 0 || seconds <= 0.0) {
-        std::cout << "The VTK reference failed (see " << log << ")\n";
+      const std::string kind = f == &flying ? "flyingedges" : "marchingcubes";
+      ReferenceMeshRun reference;
+      if (!runReferenceMesher(kind, rawPath, padded, options.grains, work + "/" + kind + ".log",
+                              reference)) {
         return 1;
       }
-      f->filterSeconds = std::min(f->filterSeconds, seconds);
-      f->seconds = std::min(f->seconds, reference.seconds);
-      f->peakKilobytes = std::max(f->peakKilobytes, reference.peakKilobytes);
+      f->runs.add(reference.process, reference.filterSeconds);
+      f->triangles = reference.triangles;
     }
   }
   std::printf("Best of %d runs (whole process for each side):\n", repeat);
@@ -179,11 +146,12 @@ int main(int argc, char* argv[]) {
   report("vtkDiscreteFlyingEdges3D", flying);
   report("vtkDiscreteMarchingCubes", marching);
   std::printf("Reference filters alone: flying edges %.3f s, marching cubes %.3f s\n",
-              flying.filterSeconds, marching.filterSeconds);
+              flying.runs.seconds, marching.runs.seconds);
   std::printf(
       "Tessaro / flying edges filter alone: %.2f x time; peak %.1f MiB = cell arrays "
       "%.1f MiB + %.1f MiB\n",
-      tessaro.seconds / flying.filterSeconds, double(tessaro.peakKilobytes) / 1024.0, arrayMiB,
-      double(tessaro.peakKilobytes) / 1024.0 - arrayMiB);
+      tessaro.runs.processSeconds / flying.runs.seconds,
+      double(tessaro.runs.peakKilobytes) / 1024.0, arrayMiB,
+      double(tessaro.runs.peakKilobytes) / 1024.0 - arrayMiB);
   return 0;
 }

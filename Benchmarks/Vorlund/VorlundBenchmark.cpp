@@ -9,7 +9,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,23 +20,17 @@
 
 #include "ChildRun.h"
 #include "Plugins/Vorlund/Filters/ZarnSurfaceMeshing2Filter.h"
-#include "SyntheticPolycrystal.h"
-#include "VelmoraLib/HDF5/DataContainerReader.h"
-#include "VoxelFile/VoxelFileWriter.h"
+#include "ReferenceMesher.h"
+#include "SampleVolume.h"
+#include "Timing.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // The mesher side, in its own process: the voxel file read untimed, then the filter's run timed.
 int runMesher(const std::string& voxelPath, const std::string& outDir,
               const std::string& timingPath) {
-  Velmora::DataContainer::Pointer container = Velmora::DataContainer::make();
-  Velmora::DataContainerReader::Pointer reader = Velmora::DataContainerReader::make();
-  reader->setInputFile(voxelPath);
-  reader->setDataContainer(container.get());
-  reader->execute();
-  if (reader->errorCondition() < 0) {
+  Velmora::DataContainer::Pointer container = readVoxelFile(voxelPath);
+  if (!container) {
     return 2;
   }
   Velmora::ZarnSurfaceMeshing2Filter::Pointer mesher = Velmora::ZarnSurfaceMeshing2Filter::make();
@@ -45,13 +38,13 @@ int runMesher(const std::string& voxelPath, const std::string& outDir,
   mesher->setOutputNodesFile(outDir + "/nodes.txt");
   mesher->setOutputEdgesFile(outDir + "/edges.txt");
   mesher->setOutputTrianglesFile(outDir + "/triangles.txt");
-  const Clock::time_point start = Clock::now();
+  const BenchmarkClock::time_point start = BenchmarkClock::now();
   mesher->execute();
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const double seconds = secondsSince(start);
   if (mesher->errorCondition() < 0) {
     return 3;
   }
-  std::ofstream(timingPath) << seconds << "\n";
+  writeSeconds(timingPath, seconds);
   return 0;
 }
 
@@ -63,17 +56,15 @@ long recordCount(const std::string& path) {
 }
 
 struct Figures {
-  double seconds = 1e30;       // the measured work alone
-  double wholeSeconds = 1e30;  // the whole child process
-  long peakKilobytes = 0;
+  BestRuns runs;
   long triangles = 0;
 };
 
 void report(const char* name, const Figures& f, uint64_t voxels) {
   std::printf(
       "%-32s %8.3f s (process %7.3f s)  peak %8.1f MiB = %6.1f bytes/voxel  %ld triangles\n", name,
-      f.seconds, f.wholeSeconds, double(f.peakKilobytes) / 1024.0,
-      double(f.peakKilobytes) * 1024.0 / double(voxels), f.triangles);
+      f.runs.seconds, f.runs.processSeconds, double(f.runs.peakKilobytes) / 1024.0,
+      double(f.runs.peakKilobytes) * 1024.0 / double(voxels), f.triangles);
 }
 
 }  // namespace
@@ -94,23 +85,8 @@ int main(int argc, char* argv[]) {
   options.wrapper = true;
   options.spacing = 1.0f;
   int repeat = 3;
-  for (int i = 2; i + 1 < argc; i += 2) {
-    const std::string flag = argv[i];
-    const long value = std::strtol(argv[i + 1], nullptr, 10);
-    if (value <= 0 || value > 100000) {
-      std::cout << "Bad value for " << flag << "\n";
-      return 1;
-    }
-    if (flag == "--size") {
-      options.size = uint32_t(value);
-    } else if (flag == "--grains") {
-      options.grains = uint32_t(value);
-    } else if (flag == "--repeat") {
-      repeat = int(value);
-    } else {
-      std::cout << "Unknown option '" << flag << "'\n";
-      return 1;
-    }
+  if (!volumeOptions(options, repeat).parse(argc, argv, 2)) {
+    return 1;
   }
   mkdir(work.c_str(), 0755);
   const std::string voxelPath = work + "/benchmark.h5voxel";
@@ -122,34 +98,30 @@ int main(int argc, char* argv[]) {
   const uint32_t n = options.size;
   const uint64_t voxels = uint64_t(n) * n * n;
   {
-    Velmora::DataContainer::Pointer container = Velmora::SyntheticPolycrystal::build(options);
-    if (!container || Velmora::VoxelFileWriter::writeFile(voxelPath, *container) < 0) {
-      std::cout << "Could not generate " << voxelPath << "\n";
+    const Velmora::DataContainer::Pointer container = writeSampleVolume(options, voxelPath);
+    if (!container) {
       return 1;
     }
     const Velmora::IDataArray::Pointer ids = container->getCellData("GrainIds");
-    std::ofstream(rawPath, std::ios::binary)
-        .write(static_cast<const char*>(ids->rawPointerAt(0)),
-               std::streamsize(voxels * sizeof(int32_t)));
+    if (!writeRawIds(rawPath, static_cast<const int32_t*>(ids->rawPointerAt(0)), voxels)) {
+      std::cout << "Could not write " << rawPath << "\n";
+      return 1;
+    }
     std::printf("Generated %s: %u^3 voxels, %u grains, wrapper of -1\n", voxelPath.c_str(), n,
                 options.grains);
   }
 
   Figures mesher, host, reference;
-  const std::string size = std::to_string(n);
   for (int run = 0; run < repeat; ++run) {
     const ChildRun mesh = runChild({"/proc/self/exe", "--mesh", voxelPath, meshDir, timingPath},
                                    work + "/mesher.log");
-    double seconds = 0.0;
-    std::ifstream(timingPath) >> seconds;
+    const double seconds = readSeconds(timingPath);
     if (mesh.status != 0 || seconds <= 0.0) {
       std::cout << "The mesher failed with status " << mesh.status << " (see " << work
                 << "/mesher.log)\n";
       return 1;
     }
-    mesher.seconds = std::min(mesher.seconds, seconds);
-    mesher.wholeSeconds = std::min(mesher.wholeSeconds, mesh.seconds);
-    mesher.peakKilobytes = std::max(mesher.peakKilobytes, mesh.peakKilobytes);
+    mesher.runs.add(mesh, seconds);
     mesher.triangles = recordCount(meshDir + "/triangles.txt");
 
     const ChildRun runner = runChild(
@@ -162,32 +134,23 @@ int main(int argc, char* argv[]) {
                 << "/host.log)\n";
       return 1;
     }
-    host.seconds = host.wholeSeconds = std::min(host.wholeSeconds, runner.seconds);
-    host.peakKilobytes = std::max(host.peakKilobytes, runner.peakKilobytes);
+    host.runs.add(runner);
     host.triangles = recordCount(hostDir + "/triangles.txt");
 
-    const std::string log = work + "/marchingcubes.log";
-    const ChildRun vtk = runChild({PYTHON_PATH, REFERENCE_SCRIPT, "marchingcubes", rawPath, size,
-                                   size, size, "1", std::to_string(options.grains)},
-                                  log);
-    double filterSeconds = 0.0;
-    std::string word;
-    std::ifstream in(log);
-    in >> word >> filterSeconds >> word >> reference.triangles;
-    if (vtk.status != 0 || filterSeconds <= 0.0) {
-      std::cout << "The VTK reference failed (see " << log << ")\n";
+    ReferenceMeshRun vtk;
+    if (!runReferenceMesher("marchingcubes", rawPath, n, options.grains,
+                            work + "/marchingcubes.log", vtk)) {
       return 1;
     }
-    reference.seconds = std::min(reference.seconds, filterSeconds);
-    reference.wholeSeconds = std::min(reference.wholeSeconds, vtk.seconds);
-    reference.peakKilobytes = std::max(reference.peakKilobytes, vtk.peakKilobytes);
+    reference.runs.add(vtk.process, vtk.filterSeconds);
+    reference.triangles = vtk.triangles;
   }
   std::printf("Best of %d runs, %llu voxels:\n", repeat, static_cast<unsigned long long>(voxels));
   report("mesher: mesh + three files", mesher, voxels);
   report("console host: read + mesh + files", host, voxels);
   report("vtkDiscreteMarchingCubes filter", reference, voxels);
   std::printf("mesh + files / vtkDiscreteMarchingCubes: %.2f x time; host peak %.1f bytes/voxel\n",
-              mesher.seconds / reference.seconds,
-              double(host.peakKilobytes) * 1024.0 / double(voxels));
+              mesher.runs.seconds / reference.runs.seconds,
+              double(host.runs.peakKilobytes) * 1024.0 / double(voxels));
   return 0;
 }

@@ -1,5 +1,5 @@
-# Reference meshers for TessaroBenchmark: VTK's discrete flying edges or discrete marching cubes,
-# on one thread, over every positive label of a padded int32 volume (raw, little-endian).
+# Reference meshers of the mesher benchmarks: VTK's discrete flying edges or discrete marching
+# cubes, on one thread, over the labels 1 to LABELS of an int32 volume (raw, little-endian).
 # Usage: reference_mesh.py flyingedges|marchingcubes IDS.raw PX PY PZ SPACING LABELS
 # Prints "seconds <filter time> triangles <count>".
 import sys
