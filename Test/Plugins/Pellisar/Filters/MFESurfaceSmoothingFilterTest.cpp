@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "FilterShellChecks.h"
 #include "PellisarFixtures.h"
 #include "Plugins/Pellisar/Filters/MFESurfaceSmoothingFilter.h"
 #include "RecordingObserver.h"
@@ -21,43 +22,23 @@ using testsupport::TemporaryDirectory;
 
 TEST(MFESurfaceSmoothingFilter, IdentityDefaultsAndParameters) {
   MFESurfaceSmoothingFilter::Pointer filter = MFESurfaceSmoothingFilter::make();
-  EXPECT_EQ(filter->classTag(), "MFESurfaceSmoothingFilter");
-  EXPECT_TRUE(filter->isKindOf("MFESurfaceSmoothingFilter"));
-  EXPECT_TRUE(filter->isKindOf("AbstractFilter"));
-  EXPECT_TRUE(filter->isKindOf("Observable"));
-  EXPECT_FALSE(filter->isKindOf("DataContainerReader"));
-  EXPECT_FALSE(filter->isKindOf(nullptr));
-  EXPECT_EQ(filter->filterGroup(), "Surface_Meshing");
-  EXPECT_EQ(filter->filterLabel(), "Moving Finite Element Smoothing");
+  testsupport::expectFilterIdentity(*filter, "MFESurfaceSmoothingFilter", "DataContainerReader",
+                                    "Surface_Meshing", "Moving Finite Element Smoothing");
   EXPECT_EQ(filter->NodesFile(), "");
   EXPECT_EQ(filter->IterationSteps(), 0);
   EXPECT_TRUE(filter->NodeConstraints() && filter->ConstrainSurfaceNodes() &&
               filter->ConstrainQuadPoints() && filter->SmoothTripleLines());
 
-  const struct {
-    const char* label;
-    const char* key;
-    int32_t widget;
-    const char* value;
-  } expected[] = {
-      {"Nodes File", "NodesFile", 3, "string"},
-      {"Edges File", "EdgesFile", 3, "string"},
-      {"Triangles File", "TrianglesFile", 3, "string"},
-      {"Output Nodes File", "OutputNodesFile", 5, "string"},
-      {"Iteration Steps", "IterationSteps", 1, "int"},
-      {"Apply Node Contraints", "NodeConstraints", 7, "bool"},
-      {"Constrain Surface Nodes", "ConstrainSurfaceNodes", 7, "bool"},
-      {"Constrain Quad Points", "ConstrainQuadPoints", 7, "bool"},
-      {"Smooth Triple Lines", "SmoothTripleLines", 7, "bool"},
-  };
-  const auto& parameters = filter->filterParameters();
-  ASSERT_EQ(parameters.size(), std::size(expected));
-  for (size_t i = 0; i < parameters.size(); ++i) {
-    EXPECT_EQ(parameters[i]->label(), expected[i].label);
-    EXPECT_EQ(parameters[i]->propertyKey(), expected[i].key);
-    EXPECT_EQ(parameters[i]->widgetKind(), expected[i].widget);
-    EXPECT_EQ(parameters[i]->valueKind(), expected[i].value);
-  }
+  testsupport::expectDeclaredParameters(
+      *filter, {{"Nodes File", "NodesFile", 3, "string"},
+                {"Edges File", "EdgesFile", 3, "string"},
+                {"Triangles File", "TrianglesFile", 3, "string"},
+                {"Output Nodes File", "OutputNodesFile", 5, "string"},
+                {"Iteration Steps", "IterationSteps", 1, "int"},
+                {"Apply Node Contraints", "NodeConstraints", 7, "bool"},
+                {"Constrain Surface Nodes", "ConstrainSurfaceNodes", 7, "bool"},
+                {"Constrain Quad Points", "ConstrainQuadPoints", 7, "bool"},
+                {"Smooth Triple Lines", "SmoothTripleLines", 7, "bool"}});
 }
 
 TEST(MFESurfaceSmoothingFilter, WritesItsParametersWithTheSwitchUnderConstrainNodes) {

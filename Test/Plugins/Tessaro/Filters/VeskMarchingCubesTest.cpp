@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "FilterShellChecks.h"
 #include "Plugins/Tessaro/Filters/VeskMarchingCubes.h"
 #include "RecordingObserver.h"
 #include "RecordingParameterWriter.h"
@@ -17,13 +18,8 @@ namespace {
 
 TEST(VeskMarchingCubesShell, TagsGroupLabelAndDefaults) {
   VeskMarchingCubes::Pointer filter = VeskMarchingCubes::make();
-  EXPECT_EQ(filter->classTag(), "VeskMarchingCubes");
-  EXPECT_TRUE(filter->isKindOf("VeskMarchingCubes"));
-  EXPECT_TRUE(filter->isKindOf("AbstractFilter"));
-  EXPECT_TRUE(filter->isKindOf("Observable"));
-  EXPECT_FALSE(filter->isKindOf("SMVtkPolyDataWriter"));
-  EXPECT_EQ(filter->filterGroup(), "Surface_Meshing");
-  EXPECT_EQ(filter->filterLabel(), "Marching Cubes (Slice at a time)");
+  testsupport::expectFilterIdentity(*filter, "VeskMarchingCubes", "SMVtkPolyDataWriter",
+                                    "Surface_Meshing", "Marching Cubes (Slice at a time)");
 
   EXPECT_EQ(filter->GrainIdsArrayName(), "GrainIds");
   EXPECT_TRUE(filter->DeleteTempFiles());
@@ -37,31 +33,14 @@ TEST(VeskMarchingCubesShell, TagsGroupLabelAndDefaults) {
 }
 
 TEST(VeskMarchingCubesShell, DeclaredParameters) {
-  struct Expected {
-    const char* label;
-    const char* key;
-    int32_t widget;
-    const char* value;
-  };
-  const Expected expected[] = {
-      {"Vtk PolyData Output File", "VtkOutputFile", 5, "string"},
-      {"Write STL Files", "WriteSTLFile", 7, "bool"},
-      {"STL Output Directory", "StlOutputDirectory", 5, "string"},
-      {"STL Output Prefix", "StlFilePrefix", 0, "string"},
-      {"Delete Temp Files", "DeleteTempFiles", 7, "bool"},
-      {"Write Binary Vtk File", "WriteBinaryVTKFiles", 7, "bool"},
-      {"Write Conformal Mesh", "WriteConformalMesh", 7, "bool"},
-  };
-  VeskMarchingCubes::Pointer filter = VeskMarchingCubes::make();
-  const auto& parameters = filter->filterParameters();
-  ASSERT_EQ(parameters.size(), std::size(expected));
-  for (size_t i = 0; i < parameters.size(); ++i) {
-    SCOPED_TRACE(expected[i].key);
-    EXPECT_EQ(parameters[i]->label(), expected[i].label);
-    EXPECT_EQ(parameters[i]->propertyKey(), expected[i].key);
-    EXPECT_EQ(parameters[i]->widgetKind(), expected[i].widget);
-    EXPECT_EQ(parameters[i]->valueKind(), expected[i].value);
-  }
+  testsupport::expectDeclaredParameters(
+      *VeskMarchingCubes::make(), {{"Vtk PolyData Output File", "VtkOutputFile", 5, "string"},
+                                   {"Write STL Files", "WriteSTLFile", 7, "bool"},
+                                   {"STL Output Directory", "StlOutputDirectory", 5, "string"},
+                                   {"STL Output Prefix", "StlFilePrefix", 0, "string"},
+                                   {"Delete Temp Files", "DeleteTempFiles", 7, "bool"},
+                                   {"Write Binary Vtk File", "WriteBinaryVTKFiles", 7, "bool"},
+                                   {"Write Conformal Mesh", "WriteConformalMesh", 7, "bool"}});
 }
 
 TEST(VeskMarchingCubesShell, WritesParametersInOrderThroughTheirKinds) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "FilterShellChecks.h"
 #include "MeshFixtures.h"
 #include "Plugins/Vorlund/Filters/ZarnSurfaceMeshing2Filter.h"
 #include "RecordingObserver.h"
@@ -46,13 +47,8 @@ std::vector<int32_t> codesOf(const ZarnSurfaceMeshing2Filter& filter) {
 
 TEST(ZarnSurfaceMeshing2Filter, TagsGroupLabelAndDefaults) {
   ZarnSurfaceMeshing2Filter::Pointer filter = ZarnSurfaceMeshing2Filter::make();
-  EXPECT_EQ(filter->classTag(), "ZarnSurfaceMeshing2Filter");
-  EXPECT_TRUE(filter->isKindOf("ZarnSurfaceMeshing2Filter"));
-  EXPECT_TRUE(filter->isKindOf("AbstractFilter"));
-  EXPECT_TRUE(filter->isKindOf("Observable"));
-  EXPECT_FALSE(filter->isKindOf("VeskMarchingCubes"));
-  EXPECT_EQ(filter->filterGroup(), "Surface_Meshing");
-  EXPECT_EQ(filter->filterLabel(), "Marching Cubes (Volume at a time)");
+  testsupport::expectFilterIdentity(*filter, "ZarnSurfaceMeshing2Filter", "VeskMarchingCubes",
+                                    "Surface_Meshing", "Marching Cubes (Volume at a time)");
   EXPECT_EQ(filter->GrainIdsArrayName(), "GrainIds");
   EXPECT_EQ(filter->OutputNodesFile(), "");
   EXPECT_EQ(filter->OutputEdgesFile(), "");
@@ -63,28 +59,15 @@ TEST(ZarnSurfaceMeshing2Filter, TagsGroupLabelAndDefaults) {
 }
 
 TEST(ZarnSurfaceMeshing2Filter, DeclaresAndWritesItsParametersInOrder) {
-  struct Expected {
-    const char* label;
-    const char* key;
-    int32_t widget;
-    const char* value;
-  };
-  const Expected expected[] = {{"Output Nodes File", "OutputNodesFile", 5, "string"},
-                               {"Output Edges File", "OutputEdgesFile", 5, "string"},
-                               {"Output Triangles File", "OutputTrianglesFile", 5, "string"},
-                               {"X Step", "XStep", 2, "float"},
-                               {"Y Step", "YStep", 2, "float"},
-                               {"Z Step", "ZStep", 2, "float"}};
+  const std::vector<testsupport::DeclaredParameter> expected = {
+      {"Output Nodes File", "OutputNodesFile", 5, "string"},
+      {"Output Edges File", "OutputEdgesFile", 5, "string"},
+      {"Output Triangles File", "OutputTrianglesFile", 5, "string"},
+      {"X Step", "XStep", 2, "float"},
+      {"Y Step", "YStep", 2, "float"},
+      {"Z Step", "ZStep", 2, "float"}};
   ZarnSurfaceMeshing2Filter::Pointer filter = ZarnSurfaceMeshing2Filter::make();
-  const auto& parameters = filter->filterParameters();
-  ASSERT_EQ(parameters.size(), std::size(expected));
-  for (size_t i = 0; i < parameters.size(); ++i) {
-    SCOPED_TRACE(expected[i].key);
-    EXPECT_EQ(parameters[i]->label(), expected[i].label);
-    EXPECT_EQ(parameters[i]->propertyKey(), expected[i].key);
-    EXPECT_EQ(parameters[i]->widgetKind(), expected[i].widget);
-    EXPECT_EQ(parameters[i]->valueKind(), expected[i].value);
-  }
+  testsupport::expectDeclaredParameters(*filter, expected);
 
   using Kind = testsupport::RecordingParameterWriter::ValueKind;
   filter->setOutputNodesFile("n.txt");
