@@ -1,83 +1,26 @@
 #include "Plugins/Pellisar/Filters/MFEMeshFiles.h"
 
-#include <sys/stat.h>
-
-#include <charconv>
 #include <cstdio>
 #include <limits>
-#include <string_view>
+
+#include "Plugins/Shared/Meshing/BufferedFileWriter.h"
 
 namespace Velmora {
 
 namespace {
 
-// Buffered text output through stdio, in the C locale; remembers the first failure of a write
-// and counts a failed close as one. A regular file whose writing failed is removed, so that no
-// cut-off file stands where a result is expected.
-class TextFileWriter {
- public:
-  ~TextFileWriter() {
-    if (m_File != nullptr) {
-      std::fclose(m_File);
-    }
+// Closes a finished output. A regular file whose writing failed is removed, so that no cut-off
+// file stands where a result is expected.
+bool closeOrRemove(meshing::BufferedFileWriter& out, const std::string& path) {
+  const bool regular = out.isRegularFile();
+  if (out.close()) {
+    return true;
   }
-  bool open(const std::string& path) {
-    m_Path = path;
-    m_File = std::fopen(path.c_str(), "w");
-    m_Buffer.reserve(BufferSize + 512);
-    return m_File != nullptr;
+  if (regular) {
+    std::remove(path.c_str());
   }
-  void text(std::string_view part) {
-    m_Buffer.append(part);
-    if (m_Buffer.size() >= BufferSize) {
-      flush();
-    }
-  }
-  void integer(int64_t value) {
-    char digits[24];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    text(std::string_view(digits, size_t(result.ptr - digits)));
-  }
-  // printf's "%.6g", the default form of a standard stream.
-  void general(double value) { real(value, std::chars_format::general); }
-  // printf's "%.6f".
-  void fixed(double value) { real(value, std::chars_format::fixed); }
-  bool close() {
-    flush();
-    struct stat info;
-    const bool regular = fstat(fileno(m_File), &info) == 0 && S_ISREG(info.st_mode);
-    const bool closed = std::fclose(m_File) == 0;
-    m_File = nullptr;
-    if (closed && !m_Failed) {
-      return true;
-    }
-    if (regular) {
-      std::remove(m_Path.c_str());
-    }
-    return false;
-  }
-
- private:
-  static constexpr size_t BufferSize = size_t(1) << 20;
-
-  void real(double value, std::chars_format format) {
-    char digits[400];  // room for any double in fixed notation
-    const auto result = std::to_chars(digits, digits + sizeof digits, value, format, 6);
-    text(std::string_view(digits, size_t(result.ptr - digits)));
-  }
-  void flush() {
-    if (!m_Buffer.empty() &&
-        std::fwrite(m_Buffer.data(), 1, m_Buffer.size(), m_File) != m_Buffer.size()) {
-      m_Failed = true;
-    }
-    m_Buffer.clear();
-  }
-
-  std::string m_Path;
-  std::FILE* m_File = nullptr;
-  std::string m_Buffer;
-  bool m_Failed = false;
-};
+  return false;
+}
 
 // The count has been checked against the file's size before it sizes anything.
 template <class T>
@@ -285,27 +228,27 @@ bool readEdges(const std::string& path, MFEMesh& mesh, std::ostream& console, st
 }
 
 bool writeSmoothedNodes(const std::string& path, const MFEMesh& mesh, std::string& error) {
-  TextFileWriter out;
-  if (!out.open(path)) {
+  meshing::BufferedFileWriter out;
+  if (!out.open(path, "w")) {
     error = "Failed to open nodes output: " + path;
     return false;
   }
   const size_t nodes = mesh.nodeCount();
-  out.integer(int64_t(nodes));
-  out.text("\n");
+  out.putInteger(int64_t(nodes));
+  out.put("\n");
   for (size_t n = 0; n < nodes; ++n) {
     const double* p = &mesh.coordinates[3 * n];
-    out.text("     \t");
-    out.integer(int64_t(n));
-    out.text("\t");
-    out.integer(mesh.types[n]);
+    out.put("     \t");
+    out.putInteger(int64_t(n));
+    out.put("\t");
+    out.putInteger(mesh.types[n]);
     for (int k = 0; k < 3; ++k) {
-      out.text("\t");
-      out.fixed(p[k]);
+      out.put("\t");
+      out.putFixed(p[k], 6);
     }
-    out.text("\n");
+    out.put("\n");
   }
-  if (!out.close()) {
+  if (!closeOrRemove(out, path)) {
     error = "Failed to write nodes output: " + path;
     return false;
   }
@@ -313,53 +256,53 @@ bool writeSmoothedNodes(const std::string& path, const MFEMesh& mesh, std::strin
 }
 
 bool writeUcdSnapshot(const std::string& path, const MFEMesh& mesh, std::string& error) {
-  TextFileWriter out;
-  if (!out.open(path)) {
+  meshing::BufferedFileWriter out;
+  if (!out.open(path, "w")) {
     error = "Failed to open: " + path;
     return false;
   }
   const size_t nodes = mesh.nodeCount();
   const size_t triangles = mesh.triangleCount();
-  out.integer(int64_t(nodes));
-  out.text(" ");
-  out.integer(int64_t(triangles));
-  out.text(" 2 2 0\n");
+  out.putInteger(int64_t(nodes));
+  out.put(" ");
+  out.putInteger(int64_t(triangles));
+  out.put(" 2 2 0\n");
   for (size_t n = 0; n < nodes; ++n) {
-    out.integer(int64_t(n));
+    out.putInteger(int64_t(n));
     for (int k = 0; k < 3; ++k) {
-      out.text(" ");
-      out.general(mesh.coordinates[3 * n + size_t(k)]);
+      out.put(" ");
+      out.putGeneral(mesh.coordinates[3 * n + size_t(k)], 6);
     }
-    out.text("\n");
+    out.put("\n");
   }
   for (size_t t = 0; t < triangles; ++t) {
-    out.integer(int64_t(t));
-    out.text(" 0 tri");
+    out.putInteger(int64_t(t));
+    out.put(" 0 tri");
     for (int c = 0; c < 3; ++c) {
-      out.text(" ");
-      out.integer(mesh.triangleNodes[3 * t + size_t(c)]);
+      out.put(" ");
+      out.putInteger(mesh.triangleNodes[3 * t + size_t(c)]);
     }
-    out.text("\n");
+    out.put("\n");
   }
-  out.text("2 1 1\nNode_Type, none\nNode_Constraint, none\n");
+  out.put("2 1 1\nNode_Type, none\nNode_Constraint, none\n");
   for (size_t n = 0; n < nodes; ++n) {
-    out.integer(int64_t(n));
-    out.text(" ");
-    out.integer(mesh.types[n]);
-    out.text(" ");
-    out.integer(mesh.constraints[n]);
-    out.text("\n");
+    out.putInteger(int64_t(n));
+    out.put(" ");
+    out.putInteger(mesh.types[n]);
+    out.put(" ");
+    out.putInteger(mesh.constraints[n]);
+    out.put("\n");
   }
-  out.text("2 1 1\nminID, none\nmaxID, none\n");
+  out.put("2 1 1\nminID, none\nmaxID, none\n");
   for (size_t t = 0; t < triangles; ++t) {
-    out.integer(int64_t(t));
-    out.text(" ");
-    out.integer(mesh.triangleRegions[2 * t]);
-    out.text(" ");
-    out.integer(mesh.triangleRegions[2 * t + 1]);
-    out.text("\n");
+    out.putInteger(int64_t(t));
+    out.put(" ");
+    out.putInteger(mesh.triangleRegions[2 * t]);
+    out.put(" ");
+    out.putInteger(mesh.triangleRegions[2 * t + 1]);
+    out.put("\n");
   }
-  if (!out.close()) {
+  if (!closeOrRemove(out, path)) {
     error = "Failed to write: " + path;
     return false;
   }

@@ -6,7 +6,7 @@
 #include <iostream>
 #include <vector>
 
-#include "Plugins/Tessaro/Filters/ByteOrder.h"
+#include "Plugins/Shared/Meshing/ByteOrder.h"
 
 namespace Velmora {
 namespace meshing {

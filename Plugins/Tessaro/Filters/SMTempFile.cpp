@@ -1,6 +1,6 @@
 #include "Plugins/Tessaro/Filters/SMTempFile.h"
 
-#include "Plugins/Tessaro/Filters/ByteOrder.h"
+#include "Plugins/Shared/Meshing/ByteOrder.h"
 #include "Tavo/TavoFileSystem.h"
 
 namespace Velmora {

@@ -6,8 +6,8 @@
 #include <limits>
 #include <vector>
 
-#include "Plugins/Tessaro/Filters/BufferedFileWriter.h"
-#include "Plugins/Tessaro/Filters/ByteOrder.h"
+#include "Plugins/Shared/Meshing/BufferedFileWriter.h"
+#include "Plugins/Shared/Meshing/ByteOrder.h"
 #include "Plugins/Tessaro/Filters/SMTempFile.h"
 #include "VelmoraLib/Common/Constants.h"
 
@@ -227,7 +227,7 @@ void SMVtkPolyDataWriter::execute() {
       if (m_WriteBinaryFile) {
         out.putBig32(bits);
       } else {
-        out.putFixed(bitsToFloat(bits));
+        out.putFixed(bitsToFloat(bits), 6);
         out.put(c < 2 ? " " : "\n");
       }
     }

@@ -8,8 +8,8 @@
 #include <new>
 #include <vector>
 
+#include "Plugins/Shared/Meshing/BufferedFileWriter.h"
 #include "Plugins/Shared/Meshing/VolumeSize.h"
-#include "Plugins/Tessaro/Filters/BufferedFileWriter.h"
 #include "Plugins/Tessaro/Filters/CubeTriangulation.h"
 #include "Plugins/Tessaro/Filters/GrainChecker.h"
 #include "Plugins/Tessaro/Filters/PatchOrientation.h"

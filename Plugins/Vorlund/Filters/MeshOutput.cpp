@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Plugins/Shared/Meshing/BufferedFileWriter.h"
 #include "Plugins/Vorlund/Filters/MeshTextFiles.h"
 #include "Plugins/Vorlund/Filters/VolumeMeshData.h"
 #include "Plugins/Vorlund/Filters/VolumeMesher.h"
@@ -120,7 +121,7 @@ int32_t writeMeshFiles(const MeshData& mesh, const std::string& nodesFile,
     for (OutputFile& file : files) {
       if (file.created) {
         file.writer.close();
-        removeFailedOutput(*file.path);
+        meshing::removeFailedOutput(*file.path);
       }
     }
   };

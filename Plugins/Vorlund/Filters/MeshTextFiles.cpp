@@ -71,7 +71,7 @@ std::string formatCoordinate(double value) {
 
 void MeshTextWriter::countLine(int64_t count) {
   char* out = m_File.reserve(kLineBytes);
-  out = putInteger(out, count, 0);
+  out = meshing::formatInteger(out, count, 0);
   *out++ = '\n';
   m_File.commit(out);
 }
@@ -79,9 +79,9 @@ void MeshTextWriter::countLine(int64_t count) {
 void MeshTextWriter::nodeLine(int64_t id, int32_t kind, std::string_view x, std::string_view y,
                               std::string_view z) {
   char* out = m_File.reserve(kLineBytes + x.size() + y.size() + z.size());
-  out = putInteger(out, id, 10);
+  out = meshing::formatInteger(out, id, 10);
   out = putBlanks(out, 4);
-  out = putInteger(out, kind, 3);
+  out = meshing::formatInteger(out, kind, 3);
   out = putBlanks(out, 4);
   out = putText(out, x);
   *out++ = ' ';
@@ -95,19 +95,19 @@ void MeshTextWriter::nodeLine(int64_t id, int32_t kind, std::string_view x, std:
 void MeshTextWriter::edgeLine(int64_t id, int64_t node0, int64_t node1, int32_t kind,
                               const int32_t grains[4]) {
   char* out = m_File.reserve(kLineBytes);
-  out = putInteger(out, id, 10);
+  out = meshing::formatInteger(out, id, 10);
   out = putBlanks(out, 4);
-  out = putInteger(out, node0, 8);
+  out = meshing::formatInteger(out, node0, 8);
   *out++ = ' ';
-  out = putInteger(out, node1, 8);
+  out = meshing::formatInteger(out, node1, 8);
   out = putBlanks(out, 4);
-  out = putInteger(out, kind, 6);
+  out = meshing::formatInteger(out, kind, 6);
   out = putBlanks(out, 4);
   for (int i = 0; i < 4; ++i) {
     if (i > 0) {
       *out++ = ' ';
     }
-    out = putInteger(out, grains[i], 6);
+    out = meshing::formatInteger(out, grains[i], 6);
   }
   *out++ = '\n';
   m_File.commit(out);
@@ -116,20 +116,20 @@ void MeshTextWriter::edgeLine(int64_t id, int64_t node0, int64_t node1, int32_t 
 void MeshTextWriter::triangleLine(int64_t id, const int32_t nodes[3], const int32_t edges[3],
                                   int32_t left, int32_t right) {
   char* out = m_File.reserve(kLineBytes);
-  out = putInteger(out, id, 10);
+  out = meshing::formatInteger(out, id, 10);
   for (const int32_t* group : {nodes, edges}) {
     out = putBlanks(out, 4);
     for (int i = 0; i < 3; ++i) {
       if (i > 0) {
         *out++ = ' ';
       }
-      out = putInteger(out, group[i], 10);
+      out = meshing::formatInteger(out, group[i], 10);
     }
   }
   out = putBlanks(out, 4);
-  out = putInteger(out, left, 5);
+  out = meshing::formatInteger(out, left, 5);
   *out++ = ' ';
-  out = putInteger(out, right, 5);
+  out = meshing::formatInteger(out, right, 5);
   *out++ = '\n';
   m_File.commit(out);
 }

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Plugins/Vorlund/Filters/BufferedFile.h"
+#include "Plugins/Shared/Meshing/BufferedFileWriter.h"
 
 namespace Velmora {
 namespace MeshTextFiles {
@@ -33,7 +33,7 @@ class MeshTextWriter {
   bool close() { return m_File.close(); }
 
  private:
-  BufferedFile m_File;
+  meshing::BufferedFileWriter m_File;
 };
 
 // printf "%8.4f" of value in the C locale.

@@ -7,7 +7,7 @@
 #include <new>
 #include <unordered_map>
 
-#include "Plugins/Vorlund/Filters/BufferedFile.h"
+#include "Plugins/Shared/Meshing/BufferedFileWriter.h"
 #include "Plugins/Vorlund/Filters/ConverterInput.h"
 #include "Tavo/TavoFileSystem.h"
 #include "VelmoraLib/Common/Constants.h"
@@ -271,7 +271,7 @@ bool ZarnNodesTrianglesToStl::writeGrainFile(int32_t grain, const MeshFilePair& 
   auto fail = [&](FILE* file, const std::string& text, int32_t code) {
     if (file != nullptr) {
       std::fclose(file);
-      removeFailedOutput(path);
+      meshing::removeFailedOutput(path);
     }
     notifyError(text, code);
     setErrorCondition(-1);
@@ -315,7 +315,7 @@ bool ZarnNodesTrianglesToStl::writeGrainFile(int32_t grain, const MeshFilePair& 
     return fail(file, "Error writing the facet count of STL file '" + path + "'", -1201);
   }
   if (std::fclose(file) != 0) {
-    removeFailedOutput(path);
+    meshing::removeFailedOutput(path);
     return fail(nullptr, "Error writing STL file '" + path + "'", -1201);
   }
   return true;

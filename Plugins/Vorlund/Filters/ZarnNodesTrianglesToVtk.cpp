@@ -6,7 +6,7 @@
 #include <new>
 #include <string_view>
 
-#include "Plugins/Vorlund/Filters/BufferedFile.h"
+#include "Plugins/Shared/Meshing/BufferedFileWriter.h"
 #include "Plugins/Vorlund/Filters/ConverterInput.h"
 #include "VelmoraLib/Common/Constants.h"
 
@@ -18,21 +18,21 @@ namespace {
 constexpr size_t kFloatTextBytes = 64;
 
 // "<text><number><tail>\n"
-void writeLine(BufferedFile& out, std::string_view text, int64_t number,
+void writeLine(meshing::BufferedFileWriter& out, std::string_view text, int64_t number,
                std::string_view tail = "") {
   char* p = out.reserve(text.size() + tail.size() + 24);
   std::memcpy(p, text.data(), text.size());
-  p = putInteger(p + text.size(), number, 0);
+  p = meshing::formatInteger(p + text.size(), number, 0);
   std::memcpy(p, tail.data(), tail.size());
   p += tail.size();
   *p++ = '\n';
   out.commit(p);
 }
 
-void writeFloatBits(BufferedFile& out, float value) {
+void writeFloatBits(meshing::BufferedFileWriter& out, float value) {
   uint32_t bits = 0;
   std::memcpy(&bits, &value, sizeof(bits));
-  out.writeBigEndian32(bits);
+  out.putBig32(bits);
 }
 
 // printf "%f" in the C locale.
@@ -40,8 +40,8 @@ char* putFixed(char* out, float value) {
   return std::to_chars(out, out + kFloatTextBytes, double(value), std::chars_format::fixed, 6).ptr;
 }
 
-void writeIntegerLine(BufferedFile& out, int64_t value) {
-  char* p = putInteger(out.reserve(24), value, 0);
+void writeIntegerLine(meshing::BufferedFileWriter& out, int64_t value) {
+  char* p = meshing::formatInteger(out.reserve(24), value, 0);
   *p++ = '\n';
   out.commit(p);
 }
@@ -142,7 +142,7 @@ void ZarnNodesTrianglesToVtk::convert() {
       }
     }
   }
-  BufferedFile out;
+  meshing::BufferedFileWriter out;
   if (!out.open(m_OutputVtkFile, "wb")) {
     reportConverterError(*this,
                          ": Error creating Triangles VTK Visualization '" + m_OutputVtkFile + "'");
@@ -150,7 +150,7 @@ void ZarnNodesTrianglesToVtk::convert() {
   }
   writePolyData(mesh, out);
   if (!out.close()) {
-    removeFailedOutput(m_OutputVtkFile);
+    meshing::removeFailedOutput(m_OutputVtkFile);
     reportConverterError(*this,
                          ": Error writing Triangles VTK Visualization '" + m_OutputVtkFile + "'");
     return;
@@ -159,16 +159,17 @@ void ZarnNodesTrianglesToVtk::convert() {
   notifyStatus("Complete");
 }
 
-void ZarnNodesTrianglesToVtk::writePolyData(const MeshFilePair& mesh, BufferedFile& out) const {
+void ZarnNodesTrianglesToVtk::writePolyData(const MeshFilePair& mesh,
+                                            meshing::BufferedFileWriter& out) const {
   const bool binary = m_WriteBinaryFile;
   const bool conformal = m_WriteConformalMesh;
   const int64_t points = int64_t(mesh.nodes.size());
   const int64_t cells = int64_t(mesh.triangles.size()) * (conformal ? 1 : 2);
 
-  out.write("# vtk DataFile Version 2.0\n");
-  out.write("Data set from Velmora Surface Meshing Module\n");
-  out.write(binary ? "BINARY\n" : "ASCII\n");
-  out.write("DATASET POLYDATA\n");
+  out.put("# vtk DataFile Version 2.0\n");
+  out.put("Data set from Velmora Surface Meshing Module\n");
+  out.put(binary ? "BINARY\n" : "ASCII\n");
+  out.put("DATASET POLYDATA\n");
   writeLine(out, "POINTS ", points, " float");
   for (const MeshTextFiles::NodeRecord& node : mesh.nodes) {
     if (binary) {
@@ -191,14 +192,14 @@ void ZarnNodesTrianglesToVtk::writePolyData(const MeshFilePair& mesh, BufferedFi
   auto writeCell = [&out, binary](int32_t a, int32_t b, int32_t c) {
     if (binary) {
       for (int32_t value : {3, a, b, c}) {
-        out.writeBigEndian32(uint32_t(value));
+        out.putBig32(uint32_t(value));
       }
     } else {
       char* p = out.reserve(48);
       *p++ = '3';
       for (int32_t value : {a, b, c}) {
         *p++ = ' ';
-        p = putInteger(p, value, 0);
+        p = meshing::formatInteger(p, value, 0);
       }
       *p++ = '\n';
       out.commit(p);
@@ -213,15 +214,15 @@ void ZarnNodesTrianglesToVtk::writePolyData(const MeshFilePair& mesh, BufferedFi
 
   auto writeValue = [&out, binary](int32_t value) {
     if (binary) {
-      out.writeBigEndian32(uint32_t(value));
+      out.putBig32(uint32_t(value));
     } else {
       writeIntegerLine(out, value);
     }
   };
   // One scalar section per cell: the value of the triangle as wound, then of its turned copy.
   auto writeCellScalars = [&](const char* header, auto forward, auto turned) {
-    out.write(header);
-    out.write("LOOKUP_TABLE default\n");
+    out.put(header);
+    out.put("LOOKUP_TABLE default\n");
     for (const MeshTextFiles::TriangleRecord& triangle : mesh.triangles) {
       writeValue(forward(triangle));
       if (!conformal) {
@@ -229,25 +230,25 @@ void ZarnNodesTrianglesToVtk::writePolyData(const MeshFilePair& mesh, BufferedFi
       }
     }
   };
-  out.write("\n");
+  out.put("\n");
   writeLine(out, "CELL_DATA ", cells);
   writeCellScalars(
       "SCALARS GrainID int 1\n", [](const auto& t) { return t.left; },
       [](const auto& t) { return t.right; });
   if (binary) {
-    out.write("\n");
+    out.put("\n");
     auto id = [](const auto& t) { return t.id; };
     writeCellScalars("SCALARS TriangleID int 1\n", id, id);
   }
 
-  out.write("\n");
+  out.put("\n");
   writeLine(out, "POINT_DATA ", points);
-  out.write("SCALARS Node_Type int 1\n");
-  out.write("LOOKUP_TABLE default\n");
+  out.put("SCALARS Node_Type int 1\n");
+  out.put("LOOKUP_TABLE default\n");
   for (const MeshTextFiles::NodeRecord& node : mesh.nodes) {
     writeValue(node.kind);
   }
-  out.write("\n");
+  out.put("\n");
 }
 
 }  // namespace Velmora

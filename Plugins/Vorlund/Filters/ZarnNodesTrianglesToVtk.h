@@ -8,7 +8,9 @@
 namespace Velmora {
 
 struct MeshFilePair;
-class BufferedFile;
+namespace meshing {
+class BufferedFileWriter;
+}
 
 // Converts a nodes and a triangles text file of a surface mesh into one legacy VTK PolyData
 // file, ASCII or big-endian binary: the nodes as points, the triangles as polygons (each written
@@ -50,7 +52,7 @@ class ZarnNodesTrianglesToVtk : public AbstractFilter {
 
  private:
   void convert();
-  void writePolyData(const MeshFilePair& mesh, BufferedFile& out) const;
+  void writePolyData(const MeshFilePair& mesh, meshing::BufferedFileWriter& out) const;
 
   std::string m_NodesFile;
   std::string m_TrianglesFile;

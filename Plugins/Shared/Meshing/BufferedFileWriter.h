@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "Plugins/Shared/Meshing/ByteOrder.h"
+
+namespace Velmora {
+namespace meshing {
+
+// Room the number formatters below need: an int64_t is at most 20 characters; a finite double
+// in fixed notation at most a sign, 309 digits and a point before its decimals.
+constexpr size_t kLongestInteger = 20;
+constexpr size_t kLongestFixedWithoutDecimals = 311;
+
+// printf "%*d" of value: right-aligned in at least width characters. Writes at out, which has
+// room for kLongestInteger or width characters, whichever is more; returns the end.
+char* formatInteger(char* out, int64_t value, int width = 0);
+// printf "%.<decimals>f" of value in the C locale, whatever the process locale. out has room for
+// kLongestFixedWithoutDecimals + decimals characters; returns the end.
+char* formatFixed(char* out, double value, int decimals);
+
+// An output file written through one large buffer. Numbers are formatted without the process
+// locale, straight into the buffer (reserve room, write, commit the end) or through the put
+// operations. Once a write fails nothing more is written, and close() tells whether every byte
+// reached the file.
+class BufferedFileWriter {
+ public:
+  static constexpr size_t BufferSize = size_t(1) << 20;
+
+  BufferedFileWriter() = default;
+  ~BufferedFileWriter();
+  BufferedFileWriter(const BufferedFileWriter&) = delete;
+  BufferedFileWriter& operator=(const BufferedFileWriter&) = delete;
+
+  // fopen with the mode; false when the file cannot be opened. The buffer is made first, so
+  // that a failed allocation leaves no file behind.
+  bool open(const std::string& path, const char* mode);
+  // Takes over an open stream (null counts as a failed open).
+  void attach(std::FILE* file);
+  bool isOpen() const { return m_File != nullptr; }
+  // The open stream is a regular file, not a device, pipe or folder.
+  bool isRegularFile() const;
+
+  // Room for at least size bytes at the pointer returned: write them there, then commit the end.
+  char* reserve(size_t size) {
+    if (m_Capacity - m_Used < size) {
+      makeRoom(size);
+    }
+    return m_Buffer.get() + m_Used;
+  }
+  void commit(const char* end) { m_Used = size_t(end - m_Buffer.get()); }
+
+  void put(const void* bytes, size_t size);
+  void put(std::string_view text) { put(text.data(), text.size()); }
+  void putInteger(int64_t value, int width = 0) {
+    commit(formatInteger(reserve(kLongestInteger + size_t(width)), value, width));
+  }
+  void putFixed(double value, int decimals) {
+    commit(formatFixed(reserve(kLongestFixedWithoutDecimals + size_t(decimals)), value, decimals));
+  }
+  // printf "%.<digits>g" of value in the C locale (a standard stream's default form is digits 6).
+  void putGeneral(double value, int digits);
+  void putBig32(uint32_t value) {
+    char* out = reserve(4);
+    storeBig32(reinterpret_cast<uint8_t*>(out), value);
+    commit(out + 4);
+  }
+
+  // Writes out the buffer; false once any write has failed or when no file is open.
+  bool flush();
+  // Flushes and closes; false when any write or the close failed, or when no file was open.
+  // Bytes fwrite took before a failure are counted by written().
+  bool close();
+  bool ok() const { return m_Ok; }
+  uint64_t written() const { return m_Written; }
+
+ private:
+  void makeRoom(size_t size);
+
+  std::FILE* m_File = nullptr;
+  std::unique_ptr<char[]> m_Buffer;
+  size_t m_Capacity = 0;
+  size_t m_Used = 0;
+  bool m_Ok = true;
+  uint64_t m_Written = 0;
+};
+
+// Removes a partly written output after a failure, but only when it is a regular file: a device,
+// a link or anything else given as the output path stays.
+void removeFailedOutput(const std::string& path);
+
+}  // namespace meshing
+}  // namespace Velmora
