@@ -1,12 +1,10 @@
 #include "Plugins/Tessaro/Filters/SMStlWriter.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <iostream>
 #include <vector>
 
-#include "Plugins/Shared/Meshing/ByteOrder.h"
+#include "Plugins/Shared/Meshing/StlFacets.h"
 
 namespace Velmora {
 namespace meshing {
@@ -59,17 +57,9 @@ int32_t SMStlWriter::writeHeader(const std::string& text) {
   if (m_File == nullptr) {
     return -1;
   }
-  uint8_t header[HeaderSize + 4] = {};
-  std::memcpy(header, text.data(), std::min(text.size(), HeaderSize));
-  storeLittle32(header + HeaderSize, m_TriangleCount);
+  uint8_t header[HeaderSize + 4];
+  formatStlHeader(text, m_TriangleCount, header);
   return std::fwrite(header, 1, sizeof header, m_File) == sizeof header ? 0 : -1;
-}
-
-bool SMStlWriter::storeCount() {
-  uint8_t count[4];
-  storeLittle32(count, m_TriangleCount);
-  return std::fseek(m_File, long(HeaderSize), SEEK_SET) == 0 &&
-         std::fwrite(count, 1, 4, m_File) == 4;
 }
 
 int32_t SMStlWriter::appendTriangles(uint32_t n, const float* vertices) {
@@ -80,23 +70,7 @@ int32_t SMStlWriter::appendTriangles(uint32_t n, const float* vertices) {
   }
   std::vector<uint8_t> block(size_t(n) * FacetSize, 0);
   for (uint32_t t = 0; t < n; ++t) {
-    const float* v = vertices + size_t(t) * 9;
-    const float a[3] = {v[3] - v[0], v[4] - v[1], v[5] - v[2]};
-    const float b[3] = {v[6] - v[0], v[7] - v[1], v[8] - v[2]};
-    float normal[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
-                       a[0] * b[1] - a[1] * b[0]};
-    const float length =
-        std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
-    for (float& c : normal) {
-      c = length > 0.0f ? c / length : 0.0f;
-    }
-    uint8_t* facet = block.data() + size_t(t) * FacetSize;
-    for (int c = 0; c < 3; ++c) {
-      storeLittle32(facet + 4 * c, floatBits(normal[c]));
-    }
-    for (int c = 0; c < 9; ++c) {
-      storeLittle32(facet + 12 + 4 * c, floatBits(v[c]));
-    }
+    formatStlFacet(vertices + size_t(t) * 9, block.data() + size_t(t) * FacetSize);
   }
   size_t done = 0;
   if (std::fseek(m_File, 0, SEEK_END) == 0) {
@@ -104,7 +78,7 @@ int32_t SMStlWriter::appendTriangles(uint32_t n, const float* vertices) {
   }
   m_TriangleCount += uint32_t(done / FacetSize);
   const bool complete = done == block.size();
-  const bool counted = storeCount();
+  const bool counted = storeStlFacetCount(m_File, m_TriangleCount);
   const bool closed = std::fclose(m_File) == 0;
   m_File = nullptr;
   if (!complete) {
@@ -118,7 +92,7 @@ int32_t SMStlWriter::writeTriangleCount() {
   if (open("r+b") != 0) {
     return -1;
   }
-  const bool counted = storeCount();
+  const bool counted = storeStlFacetCount(m_File, m_TriangleCount);
   const bool closed = std::fclose(m_File) == 0;
   m_File = nullptr;
   return counted && closed ? 0 : -1;

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "Plugins/Shared/Meshing/StlFacets.h"
+
 namespace Velmora {
 namespace meshing {
 
@@ -17,8 +19,8 @@ class SMStlWriter {
  public:
   using Pointer = boost::shared_ptr<SMStlWriter>;
 
-  static constexpr size_t HeaderSize = 80;
-  static constexpr size_t FacetSize = 50;
+  static constexpr size_t HeaderSize = kStlHeaderSize;
+  static constexpr size_t FacetSize = kStlFacetSize;
 
   // A writer whose file has been created with its header and a count of 0; empty when the
   // file cannot be created.
@@ -51,9 +53,6 @@ class SMStlWriter {
   SMStlWriter(int32_t grainId, const std::string& path);
 
  private:
-  // Writes the count at byte 80 of the open file.
-  bool storeCount();
-
   std::string m_FileName;
   uint32_t m_TriangleCount = 0;
   int32_t m_GrainId = 0;

@@ -1,13 +1,13 @@
 #include "Plugins/Vorlund/Filters/ZarnNodesTrianglesToStl.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <unordered_map>
 
 #include "Plugins/Shared/Meshing/BufferedFileWriter.h"
+#include "Plugins/Shared/Meshing/StlFacets.h"
 #include "Plugins/Vorlund/Filters/ConverterInput.h"
 #include "Tavo/TavoFileSystem.h"
 #include "VelmoraLib/Common/Constants.h"
@@ -16,44 +16,6 @@
 namespace Velmora {
 
 namespace {
-
-constexpr size_t kHeaderBytes = 80;
-constexpr size_t kFacetBytes = 50;
-
-char* putLittleEndian32(char* out, uint32_t value) {
-  for (int i = 0; i < 4; ++i) {
-    *out++ = char(value >> (8 * i));
-  }
-  return out;
-}
-
-char* putFloat(char* out, float value) {
-  uint32_t bits = 0;
-  std::memcpy(&bits, &value, sizeof(bits));
-  return putLittleEndian32(out, bits);
-}
-
-// The 50 bytes of one facet: the unit normal of (B - A) x (C - A) in single precision (zero for
-// a degenerate facet), the three vertices and a zero attribute.
-void formatFacet(const MeshTextFiles::NodeRecord* v[3], char facet[kFacetBytes]) {
-  const float ux = v[1]->x - v[0]->x, uy = v[1]->y - v[0]->y, uz = v[1]->z - v[0]->z;
-  const float wx = v[2]->x - v[0]->x, wy = v[2]->y - v[0]->y, wz = v[2]->z - v[0]->z;
-  float n[3] = {uy * wz - uz * wy, uz * wx - ux * wz, ux * wy - uy * wx};
-  const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-  for (float& component : n) {
-    component = length > 0.0f ? component / length : 0.0f;
-  }
-  char* p = facet;
-  for (float component : n) {
-    p = putFloat(p, component);
-  }
-  for (int i = 0; i < 3; ++i) {
-    p = putFloat(p, v[i]->x);
-    p = putFloat(p, v[i]->y);
-    p = putFloat(p, v[i]->z);
-  }
-  p[0] = p[1] = 0;
-}
 
 // Record index of every node id (a later record with the same id replaces the earlier one):
 // a table by id where the ids are dense, as the mesher writes them, a hash map otherwise.
@@ -285,9 +247,8 @@ bool ZarnNodesTrianglesToStl::writeGrainFile(int32_t grain, const MeshFilePair& 
   }
   std::setvbuf(file, nullptr, _IOFBF, size_t(1) << 20);
   notifyStatus("Writing STL for Grain Id " + std::to_string(grain));
-  char header[kHeaderBytes + 4] = {};
-  const std::string text = "Velmora Generated For Grain ID " + std::to_string(grain);
-  std::memcpy(header, text.data(), std::min(text.size(), kHeaderBytes));
+  uint8_t header[meshing::kStlHeaderSize + 4];
+  meshing::formatStlHeader("Velmora Generated For Grain ID " + std::to_string(grain), 0, header);
   if (std::fwrite(header, 1, sizeof(header), file) != sizeof(header)) {
     return fail(file, "Error writing the header of STL file '" + path + "'", -1201);
   }
@@ -298,20 +259,19 @@ bool ZarnNodesTrianglesToStl::writeGrainFile(int32_t grain, const MeshFilePair& 
     const MeshTextFiles::NodeRecord* v[3] = {&mesh.nodes[size_t(ids[0])],
                                              &mesh.nodes[size_t(ids[turned ? 2 : 1])],
                                              &mesh.nodes[size_t(ids[turned ? 1 : 2])]};
-    char facet[kFacetBytes];
-    formatFacet(v, facet);
-    const size_t written = std::fwrite(facet, 1, kFacetBytes, file);
-    if (written < kFacetBytes) {
+    const float positions[9] = {v[0]->x, v[0]->y, v[0]->z, v[1]->x, v[1]->y,
+                                v[1]->z, v[2]->x, v[2]->y, v[2]->z};
+    uint8_t facet[meshing::kStlFacetSize];
+    meshing::formatStlFacet(positions, facet);
+    const size_t written = std::fwrite(facet, 1, sizeof(facet), file);
+    if (written < sizeof(facet)) {
       return fail(file,
                   "Error Writing STL File. Not enough elements written for grain id " +
                       std::to_string(grain) + " Wrote " + std::to_string(written) + " of 50.",
                   -1201);
     }
   }
-  char count[4];
-  putLittleEndian32(count, uint32_t(facetCount));
-  if (std::fseek(file, long(kHeaderBytes), SEEK_SET) != 0 ||
-      std::fwrite(count, 1, sizeof(count), file) != sizeof(count)) {
+  if (!meshing::storeStlFacetCount(file, uint32_t(facetCount))) {
     return fail(file, "Error writing the facet count of STL file '" + path + "'", -1201);
   }
   if (std::fclose(file) != 0) {
