@@ -5,6 +5,15 @@
 #include "VelmoraLib/HDF5/DataContainerReader.h"
 #include "VoxelFile/VoxelFileWriter.h"
 
+Velmora::SyntheticPolycrystalOptions wrappedVolume() {
+  Velmora::SyntheticPolycrystalOptions options;
+  options.size = 200;
+  options.grains = 300;
+  options.wrapper = true;
+  options.spacing = 1.0f;
+  return options;
+}
+
 BenchmarkOptions volumeOptions(Velmora::SyntheticPolycrystalOptions& options, int& repeat) {
   BenchmarkOptions parser;
   parser.number("--size", options.size)

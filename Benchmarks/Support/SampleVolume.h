@@ -5,6 +5,9 @@
 #include "BenchmarkOptions.h"
 #include "SyntheticPolycrystal.h"
 
+// The volume of the mesher benchmarks: 200^3 voxels of 300 grains in a wrapper of -1, spacing 1.
+Velmora::SyntheticPolycrystalOptions wrappedVolume();
+
 // The options of the benchmarks on generated volumes: "--size N", "--grains G" and
 // "--repeat R" (runs of each side).
 BenchmarkOptions volumeOptions(Velmora::SyntheticPolycrystalOptions& options, int& repeat);

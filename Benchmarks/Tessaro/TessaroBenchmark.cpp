@@ -76,11 +76,7 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   const std::string work = argv[1];
-  Velmora::SyntheticPolycrystalOptions options;
-  options.size = 200;
-  options.grains = 300;
-  options.wrapper = true;
-  options.spacing = 1.0f;
+  Velmora::SyntheticPolycrystalOptions options = wrappedVolume();
   int repeat = 3;
   if (!volumeOptions(options, repeat).parse(argc, argv, 2)) {
     return 1;

@@ -37,6 +37,16 @@ ZarnSurfaceMeshing2Filter::Pointer filterWritingTo(const std::string& dir) {
   return filter;
 }
 
+// Runs the filter on container with observer attached; returns what the run printed.
+std::string runObserved(ZarnSurfaceMeshing2Filter& filter, DataContainer& container,
+                        testsupport::RecordingObserver& observer) {
+  filter.setDataContainer(&container);
+  filter.attachObserver(&observer);
+  testing::internal::CaptureStdout();
+  filter.execute();
+  return testing::internal::GetCapturedStdout();
+}
+
 std::vector<int32_t> codesOf(const ZarnSurfaceMeshing2Filter& filter) {
   std::vector<int32_t> codes;
   for (const PipelineMessage& m : filter.pipelineMessages()) {
@@ -220,12 +230,8 @@ TEST(ZarnSurfaceMeshing2Filter, MeshesWithTheStepsAndReportsComplete) {
       filter->setYStep(steps[1]);
       filter->setZStep(steps[2]);
     }
-    filter->setDataContainer(container.get());
     testsupport::RecordingObserver observer;
-    filter->attachObserver(&observer);
-    testing::internal::CaptureStdout();
-    filter->execute();
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string output = runObserved(*filter, *container, observer);
     EXPECT_EQ(filter->errorCondition(), 0);
     EXPECT_TRUE(filter->pipelineMessages().empty());
     EXPECT_EQ(observer.texts(), std::vector<std::string>{"Complete"});
@@ -257,10 +263,8 @@ TEST(ZarnSurfaceMeshing2Filter, FolderThatCannotBeMadeEndsTheRun) {
   DataContainer::Pointer container = containerOf(meshtest::filledVolume(3, 3, 3, 1, -1));
   ZarnSurfaceMeshing2Filter::Pointer filter = filterWritingTo(dir.path());
   filter->setOutputEdgesFile(dir.file("plain/sub/edges.txt"));
-  filter->setDataContainer(container.get());
   testsupport::RecordingObserver observer;
-  filter->attachObserver(&observer);
-  filter->execute();
+  runObserved(*filter, *container, observer);
   EXPECT_EQ(filter->errorCondition(), -1);
   ASSERT_EQ(observer.messages().size(), 1u);
   EXPECT_EQ(observer.messages()[0].text(),
@@ -276,12 +280,8 @@ TEST(ZarnSurfaceMeshing2Filter, OutputThatCannotBeCreatedFailsWithoutComplete) {
   ZarnSurfaceMeshing2Filter::Pointer filter = filterWritingTo(dir.path());
   // A folder where the triangles file should be.
   filter->setOutputTrianglesFile(dir.path());
-  filter->setDataContainer(container.get());
   testsupport::RecordingObserver observer;
-  filter->attachObserver(&observer);
-  testing::internal::CaptureStdout();
-  filter->execute();
-  testing::internal::GetCapturedStdout();
+  runObserved(*filter, *container, observer);
   EXPECT_LT(filter->errorCondition(), 0);
   ASSERT_EQ(filter->pipelineMessages().size(), 1u);
   const PipelineMessage& m = filter->pipelineMessages()[0];
@@ -297,12 +297,8 @@ TEST(ZarnSurfaceMeshing2Filter, VolumeWithoutWrapperIsAnnouncedOnce) {
   TemporaryDirectory dir;
   DataContainer::Pointer container = containerOf(meshtest::voronoiVolume(8, 5, 2, false));
   ZarnSurfaceMeshing2Filter::Pointer filter = filterWritingTo(dir.path());
-  filter->setDataContainer(container.get());
   testsupport::RecordingObserver observer;
-  filter->attachObserver(&observer);
-  testing::internal::CaptureStdout();
-  filter->execute();
-  testing::internal::GetCapturedStdout();
+  runObserved(*filter, *container, observer);
   EXPECT_EQ(filter->errorCondition(), 0);
   const std::vector<std::string> texts = observer.texts();
   ASSERT_EQ(texts.size(), 2u);
