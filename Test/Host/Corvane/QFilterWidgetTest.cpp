@@ -15,24 +15,15 @@ namespace {
 
 // The probe widget's parameters: Label (text), Count (int), Scale (float), InputFile and
 // OutputFile (paths), Enabled (switch); defaults "probe", 3, 0.25, "", "", true.
-class QFilterWidgetTest : public ::testing::Test {
+class QFilterWidgetTest : public ::testing::Test, protected plugintest::RegisteredWidget {
  protected:
   void SetUp() override {
-    factory =
-        plugintest::registeredFactory(plugintest::testPluginDirectory(), "Probe", "ProbeFilter");
-    ASSERT_TRUE(factory);
-    widget.reset(factory->newWidget());
-    ASSERT_TRUE(widget);
-    QObject::connect(widget.get(), &QFilterWidget::parametersChanged, [this] { ++changes; });
+    ASSERT_NO_FATAL_FAILURE(makeWidget(plugintest::testPluginDirectory(), "Probe", "ProbeFilter"));
   }
 
   QLineEdit* lineEdit(const char* name) const { return widget->findChild<QLineEdit*>(name); }
   QCheckBox* checkBox(const char* name) const { return widget->findChild<QCheckBox*>(name); }
   QVariant value(const char* name) const { return widget->property(name); }
-
-  IFilterWidgetFactory::Pointer factory;
-  std::unique_ptr<QFilterWidget> widget;
-  int changes = 0;
 };
 
 TEST_F(QFilterWidgetTest, SetupGuiMakesOneEditorPerPropertyNamedAfterIt) {

@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QMetaMethod>
 
-#include "PluginTestSupport.h"
 #include "VelmoraLib/DataContainers/DataContainer.h"
 
 namespace plugintest {
@@ -35,11 +34,7 @@ std::string widgetCaseName(const ::testing::TestParamInfo<FilterWidgetCase>& inf
 }
 
 void FilterWidgetTest::SetUp() {
-  factory = registeredFactory(pluginDirectory(), GetParam().plugin, GetParam().filter);
-  ASSERT_TRUE(factory);
-  widget.reset(factory->newWidget());
-  ASSERT_TRUE(widget);
-  QObject::connect(widget.get(), &QFilterWidget::parametersChanged, [this] { ++changes; });
+  ASSERT_NO_FATAL_FAILURE(makeWidget(pluginDirectory(), GetParam().plugin, GetParam().filter));
 }
 
 void FilterWidgetTest::configure(QFilterWidget* target) {

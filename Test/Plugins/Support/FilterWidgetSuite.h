@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Host/Corvane/QFilterWidget.h"
-#include "Plugins/Shared/IFilterWidgetFactory.h"
+#include "PluginTestSupport.h"
 #include "TestSupport.h"
 
 namespace plugintest {
@@ -48,7 +48,8 @@ struct FilterWidgetCase {
 void PrintTo(const FilterWidgetCase& c, std::ostream* out);
 
 // A new widget from the plug-in's registered factory, and a count of its change announcements.
-class FilterWidgetTest : public ::testing::TestWithParam<FilterWidgetCase> {
+class FilterWidgetTest : public ::testing::TestWithParam<FilterWidgetCase>,
+                         protected RegisteredWidget {
  protected:
   void SetUp() override;
 
@@ -57,9 +58,6 @@ class FilterWidgetTest : public ::testing::TestWithParam<FilterWidgetCase> {
   std::unique_ptr<QSettings> settingsFile(const char* name);
   std::vector<std::string> configured(QFilterWidget* source);
 
-  IFilterWidgetFactory::Pointer factory;
-  std::unique_ptr<QFilterWidget> widget;
-  int changes = 0;
   testsupport::TemporaryDirectory folder;
 };
 

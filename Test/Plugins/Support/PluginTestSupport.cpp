@@ -96,6 +96,15 @@ IFilterWidgetFactory::Pointer registeredFactory(const QString& folder, const QSt
   return factory;
 }
 
+void RegisteredWidget::makeWidget(const QString& folder, const QString& plugin,
+                                  const std::string& filterName) {
+  factory = registeredFactory(folder, plugin, filterName);
+  ASSERT_TRUE(factory);
+  widget.reset(factory->newWidget());
+  ASSERT_TRUE(widget);
+  QObject::connect(widget.get(), &QFilterWidget::parametersChanged, [this] { ++changes; });
+}
+
 void removeEditors(QFilterWidget* widget) {
   qDeleteAll(widget->findChildren<QLineEdit*>());
   qDeleteAll(widget->findChildren<QCheckBox*>());

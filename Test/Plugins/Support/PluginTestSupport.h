@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,18 @@ VelmoraPluginInterface* loadPlugin(const QString& folder, const QString& name);
 // factories; empty with a GoogleTest failure when either step fails.
 IFilterWidgetFactory::Pointer registeredFactory(const QString& folder, const QString& plugin,
                                                 const std::string& filterName);
+
+// The start of a widget test: the factory registered under a filter's name, a new widget of it
+// and a count of the widget's change announcements. A fixture derives from it and calls
+// ASSERT_NO_FATAL_FAILURE(makeWidget(...)) in SetUp.
+class RegisteredWidget {
+ protected:
+  void makeWidget(const QString& folder, const QString& plugin, const std::string& filterName);
+
+  IFilterWidgetFactory::Pointer factory;
+  std::unique_ptr<QFilterWidget> widget;
+  int changes = 0;
+};
 
 // Deletes the widget's editors, as a widget without editors has them.
 void removeEditors(QFilterWidget* widget);
