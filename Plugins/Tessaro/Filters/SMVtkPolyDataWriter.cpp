@@ -8,6 +8,7 @@
 
 #include "Plugins/Shared/Meshing/BufferedFileWriter.h"
 #include "Plugins/Shared/Meshing/ByteOrder.h"
+#include "Plugins/Shared/Meshing/PolyDataSections.h"
 #include "Plugins/Tessaro/Filters/SMTempFile.h"
 #include "VelmoraLib/Common/Constants.h"
 
@@ -79,6 +80,11 @@ class RecordReader {
 
 int32_t word(const uint8_t* record, int index) { return int32_t(loadLittle32(record + 4 * index)); }
 
+// Coordinate c of a node record (words 2 to 4).
+float coordinate(const uint8_t* record, int c) {
+  return bitsToFloat(loadLittle32(record + 8 + 4 * c));
+}
+
 }  // namespace
 
 // One execute: the open files and the failure report they share.
@@ -88,7 +94,7 @@ class SMVtkPolyDataWriter::Run {
       : w(writer),
         nodes(SMTempFile::NodeRecordSize),
         triangles(SMTempFile::TriangleRecordSize),
-        binary(writer.m_WriteBinaryFile) {}
+        vtk(out, writer.m_WriteBinaryFile, writer.m_WriteConformalMesh) {}
 
   // Error condition -1 and one message, kept and broadcast.
   void fail(const std::string& text) {
@@ -98,27 +104,15 @@ class SMVtkPolyDataWriter::Run {
     w.broadcastMessage(message);
   }
 
-  void putValue(int32_t value) {
-    if (binary) {
-      out.putBig32(uint32_t(value));
-    } else {
-      out.putInteger(value);
-      out.put("\n");
-    }
-  }
-
-  // Writes one value per record (twice per triangle when the cell is doubled) from record words
-  // `first` and `second`; false after a short read.
-  bool putRecordWords(RecordReader& reader, int64_t count, int first, int second) {
+  // Hands each of count records to write; false after a short read.
+  template <typename Write>
+  static bool eachRecord(RecordReader& reader, int64_t count, Write write) {
     for (int64_t i = 0; i < count; ++i) {
       const uint8_t* record = reader.next();
       if (record == nullptr) {
         return false;
       }
-      putValue(word(record, first));
-      if (second >= 0) {
-        putValue(word(record, second));
-      }
+      write(record);
     }
     return true;
   }
@@ -127,7 +121,7 @@ class SMVtkPolyDataWriter::Run {
   RecordReader nodes;
   RecordReader triangles;
   meshing::BufferedFileWriter out;
-  bool binary;
+  meshing::PolyDataSections vtk;
 };
 
 SMVtkPolyDataWriter::SMVtkPolyDataWriter() { declareFilterParameters(); }
@@ -201,81 +195,49 @@ void SMVtkPolyDataWriter::execute() {
   }
   notifyStatus("Calc Triangle Count from Triangles.bin File: " + std::to_string(triangleCount));
 
-  const int64_t cells = m_WriteConformalMesh ? triangleCount : 2 * triangleCount;
+  meshing::PolyDataSections& vtk = run.vtk;
   // The counts are written as 32-bit numbers ("POLYGONS %d %d" holds 4 values per cell).
   constexpr int64_t kLargest = std::numeric_limits<int32_t>::max();
-  if (nodeCount > kLargest || cells > kLargest / 4) {
+  if (nodeCount > kLargest || vtk.cellCount(triangleCount) > kLargest / 4) {
     return run.fail(tag + ": Error the mesh is too large for a VTK PolyData file '" +
                     m_OutputVtkFile + "'");
   }
   if (!run.out.open(m_OutputVtkFile, "wb")) {
     return run.fail(tag + ": Error creating Triangles VTK Visualization '" + m_OutputVtkFile + "'");
   }
-  meshing::BufferedFileWriter& out = run.out;
-  out.put("# vtk DataFile Version 2.0\nData set from Velmora Surface Meshing Module\n");
-  out.put(m_WriteBinaryFile ? "BINARY\n" : "ASCII\n");
-  out.put("DATASET POLYDATA\nPOINTS ");
-  out.putInteger(nodeCount);
-  out.put(" float\n");
-  for (int64_t i = 0; i < nodeCount; ++i) {
-    const uint8_t* record = run.nodes.next();
-    if (record == nullptr) {
-      return run.fail(nodesError);
-    }
-    for (int c = 0; c < 3; ++c) {
-      const uint32_t bits = loadLittle32(record + 8 + 4 * c);
-      if (m_WriteBinaryFile) {
-        out.putBig32(bits);
-      } else {
-        out.putFixed(bitsToFloat(bits), 6);
-        out.put(c < 2 ? " " : "\n");
-      }
-    }
+  vtk.beginPoints(nodeCount);
+  if (!Run::eachRecord(run.nodes, nodeCount, [&vtk](const uint8_t* record) {
+        vtk.point(coordinate(record, 0), coordinate(record, 1), coordinate(record, 2));
+      })) {
+    return run.fail(nodesError);
   }
   run.nodes.close();
 
-  out.put("POLYGONS ");
-  out.putInteger(cells);
-  out.put(" ");
-  out.putInteger(4 * cells);
-  out.put("\n");
-  for (int64_t i = 0; i < triangleCount; ++i) {
-    const uint8_t* record = run.triangles.next();
-    if (record == nullptr) {
-      return run.fail(trianglesError);
-    }
-    const int32_t forward[4] = {3, word(record, 1), word(record, 2), word(record, 3)};
-    const int32_t backward[4] = {3, forward[3], forward[2], forward[1]};
-    for (int copy = 0; copy < (m_WriteConformalMesh ? 1 : 2); ++copy) {
-      const int32_t* cell = copy == 0 ? forward : backward;
-      for (int k = 0; k < 4; ++k) {
-        if (m_WriteBinaryFile) {
-          out.putBig32(uint32_t(cell[k]));
-        } else {
-          out.putInteger(cell[k]);
-          out.put(k < 3 ? " " : "\n");
-        }
-      }
-    }
+  vtk.beginPolygons(triangleCount);
+  if (!Run::eachRecord(run.triangles, triangleCount, [&vtk](const uint8_t* record) {
+        vtk.triangle(word(record, 1), word(record, 2), word(record, 3));
+      })) {
+    return run.fail(trianglesError);
   }
   run.triangles.close();
 
-  const int second = m_WriteConformalMesh ? -1 : 5;
+  // Grain labels are record words 4 and 5, the triangle id word 0, the node kind word 1.
   if (!run.triangles.open(m_TrianglesFile)) {
     return run.fail(tag + ": Error opening Triangles file '" + m_TrianglesFile + "'");
   }
-  out.put("\nCELL_DATA ");
-  out.putInteger(cells);
-  out.put("\nSCALARS GrainID int 1\nLOOKUP_TABLE default\n");
-  if (!run.putRecordWords(run.triangles, triangleCount, 4, second)) {
+  vtk.beginGrainIds(triangleCount);
+  if (!Run::eachRecord(run.triangles, triangleCount, [&vtk](const uint8_t* record) {
+        vtk.grainIds(word(record, 4), word(record, 5));
+      })) {
     return run.fail(trianglesError);
   }
   if (m_WriteBinaryFile) {
     if (!run.triangles.open(m_TrianglesFile)) {
       return run.fail(tag + ": Error opening Triangles file '" + m_TrianglesFile + "'");
     }
-    out.put("\nSCALARS TriangleID int 1\nLOOKUP_TABLE default\n");
-    if (!run.putRecordWords(run.triangles, triangleCount, 0, m_WriteConformalMesh ? -1 : 0)) {
+    vtk.beginTriangleIds();
+    if (!Run::eachRecord(run.triangles, triangleCount,
+                         [&vtk](const uint8_t* record) { vtk.triangleId(word(record, 0)); })) {
       return run.fail(trianglesError);
     }
   }
@@ -284,15 +246,14 @@ void SMVtkPolyDataWriter::execute() {
   if (!run.nodes.open(m_NodesFile)) {
     return run.fail("Error opening nodes file '" + m_NodesFile + "'");
   }
-  out.put("\nPOINT_DATA ");
-  out.putInteger(nodeCount);
-  out.put("\nSCALARS Node_Type int 1\nLOOKUP_TABLE default\n");
-  if (!run.putRecordWords(run.nodes, nodeCount, 1, -1)) {
+  vtk.beginNodeKinds(nodeCount);
+  if (!Run::eachRecord(run.nodes, nodeCount,
+                       [&vtk](const uint8_t* record) { vtk.nodeKind(word(record, 1)); })) {
     return run.fail(nodesError);
   }
   run.nodes.close();
-  out.put("\n");
-  if (!out.close()) {
+  vtk.finish();
+  if (!run.out.close()) {
     return run.fail(tag + ": Error writing Triangles VTK Visualization '" + m_OutputVtkFile + "'");
   }
   setErrorCondition(0);

@@ -1,52 +1,14 @@
 #include "Plugins/Vorlund/Filters/ZarnNodesTrianglesToVtk.h"
 
-#include <charconv>
-#include <cstdio>
 #include <cstring>
 #include <new>
-#include <string_view>
 
 #include "Plugins/Shared/Meshing/BufferedFileWriter.h"
+#include "Plugins/Shared/Meshing/PolyDataSections.h"
 #include "Plugins/Vorlund/Filters/ConverterInput.h"
 #include "VelmoraLib/Common/Constants.h"
 
 namespace Velmora {
-
-namespace {
-
-// Longest "%f" of a float, with room for a separator.
-constexpr size_t kFloatTextBytes = 64;
-
-// "<text><number><tail>\n"
-void writeLine(meshing::BufferedFileWriter& out, std::string_view text, int64_t number,
-               std::string_view tail = "") {
-  char* p = out.reserve(text.size() + tail.size() + 24);
-  std::memcpy(p, text.data(), text.size());
-  p = meshing::formatInteger(p + text.size(), number, 0);
-  std::memcpy(p, tail.data(), tail.size());
-  p += tail.size();
-  *p++ = '\n';
-  out.commit(p);
-}
-
-void writeFloatBits(meshing::BufferedFileWriter& out, float value) {
-  uint32_t bits = 0;
-  std::memcpy(&bits, &value, sizeof(bits));
-  out.putBig32(bits);
-}
-
-// printf "%f" in the C locale.
-char* putFixed(char* out, float value) {
-  return std::to_chars(out, out + kFloatTextBytes, double(value), std::chars_format::fixed, 6).ptr;
-}
-
-void writeIntegerLine(meshing::BufferedFileWriter& out, int64_t value) {
-  char* p = meshing::formatInteger(out.reserve(24), value, 0);
-  *p++ = '\n';
-  out.commit(p);
-}
-
-}  // namespace
 
 ZarnNodesTrianglesToVtk::ZarnNodesTrianglesToVtk() { declareFilterParameters(); }
 
@@ -161,94 +123,32 @@ void ZarnNodesTrianglesToVtk::convert() {
 
 void ZarnNodesTrianglesToVtk::writePolyData(const MeshFilePair& mesh,
                                             meshing::BufferedFileWriter& out) const {
-  const bool binary = m_WriteBinaryFile;
-  const bool conformal = m_WriteConformalMesh;
+  meshing::PolyDataSections vtk(out, m_WriteBinaryFile, m_WriteConformalMesh);
   const int64_t points = int64_t(mesh.nodes.size());
-  const int64_t cells = int64_t(mesh.triangles.size()) * (conformal ? 1 : 2);
-
-  out.put("# vtk DataFile Version 2.0\n");
-  out.put("Data set from Velmora Surface Meshing Module\n");
-  out.put(binary ? "BINARY\n" : "ASCII\n");
-  out.put("DATASET POLYDATA\n");
-  writeLine(out, "POINTS ", points, " float");
+  const int64_t triangles = int64_t(mesh.triangles.size());
+  vtk.beginPoints(points);
   for (const MeshTextFiles::NodeRecord& node : mesh.nodes) {
-    if (binary) {
-      writeFloatBits(out, node.x);
-      writeFloatBits(out, node.y);
-      writeFloatBits(out, node.z);
-    } else {
-      char* p = out.reserve(3 * kFloatTextBytes);
-      p = putFixed(p, node.x);
-      *p++ = ' ';
-      p = putFixed(p, node.y);
-      *p++ = ' ';
-      p = putFixed(p, node.z);
-      *p++ = '\n';
-      out.commit(p);
-    }
+    vtk.point(node.x, node.y, node.z);
   }
-
-  writeLine(out, "POLYGONS ", cells, " " + std::to_string(4 * cells));
-  auto writeCell = [&out, binary](int32_t a, int32_t b, int32_t c) {
-    if (binary) {
-      for (int32_t value : {3, a, b, c}) {
-        out.putBig32(uint32_t(value));
-      }
-    } else {
-      char* p = out.reserve(48);
-      *p++ = '3';
-      for (int32_t value : {a, b, c}) {
-        *p++ = ' ';
-        p = meshing::formatInteger(p, value, 0);
-      }
-      *p++ = '\n';
-      out.commit(p);
-    }
-  };
+  vtk.beginPolygons(triangles);
   for (const MeshTextFiles::TriangleRecord& triangle : mesh.triangles) {
-    writeCell(triangle.nodes[0], triangle.nodes[1], triangle.nodes[2]);
-    if (!conformal) {
-      writeCell(triangle.nodes[2], triangle.nodes[1], triangle.nodes[0]);
-    }
+    vtk.triangle(triangle.nodes[0], triangle.nodes[1], triangle.nodes[2]);
   }
-
-  auto writeValue = [&out, binary](int32_t value) {
-    if (binary) {
-      out.putBig32(uint32_t(value));
-    } else {
-      writeIntegerLine(out, value);
-    }
-  };
-  // One scalar section per cell: the value of the triangle as wound, then of its turned copy.
-  auto writeCellScalars = [&](const char* header, auto forward, auto turned) {
-    out.put(header);
-    out.put("LOOKUP_TABLE default\n");
+  vtk.beginGrainIds(triangles);
+  for (const MeshTextFiles::TriangleRecord& triangle : mesh.triangles) {
+    vtk.grainIds(triangle.left, triangle.right);
+  }
+  if (m_WriteBinaryFile) {
+    vtk.beginTriangleIds();
     for (const MeshTextFiles::TriangleRecord& triangle : mesh.triangles) {
-      writeValue(forward(triangle));
-      if (!conformal) {
-        writeValue(turned(triangle));
-      }
+      vtk.triangleId(triangle.id);
     }
-  };
-  out.put("\n");
-  writeLine(out, "CELL_DATA ", cells);
-  writeCellScalars(
-      "SCALARS GrainID int 1\n", [](const auto& t) { return t.left; },
-      [](const auto& t) { return t.right; });
-  if (binary) {
-    out.put("\n");
-    auto id = [](const auto& t) { return t.id; };
-    writeCellScalars("SCALARS TriangleID int 1\n", id, id);
   }
-
-  out.put("\n");
-  writeLine(out, "POINT_DATA ", points);
-  out.put("SCALARS Node_Type int 1\n");
-  out.put("LOOKUP_TABLE default\n");
+  vtk.beginNodeKinds(points);
   for (const MeshTextFiles::NodeRecord& node : mesh.nodes) {
-    writeValue(node.kind);
+    vtk.nodeKind(node.kind);
   }
-  out.put("\n");
+  vtk.finish();
 }
 
 }  // namespace Velmora
