@@ -1,17 +1,14 @@
 #include "Plugins/Vorlund/Filters/MeshTextFiles.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 
 namespace Velmora {
 namespace MeshTextFiles {
 
 namespace {
 
-constexpr size_t kReadBufferBytes = size_t(1) << 20;
 // Longest line a record can need apart from its coordinate texts.
 constexpr size_t kLineBytes = 256;
 // A field longer than this is not a number any record holds.
@@ -27,42 +24,17 @@ char* putBlanks(char* out, int count) {
   return out + count;
 }
 
-bool isBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-// An optional '+' is accepted as fscanf does; from_chars takes only '-'.
-std::string_view withoutPlus(std::string_view field) {
-  if (field.size() > 1 && field[0] == '+' && field[1] != '-' && field[1] != '+') {
-    field.remove_prefix(1);
-  }
-  return field;
-}
-
-// The whole field as one number of type T, or false.
+// The whole field as one number; a field longer than any number a record holds is refused.
 template <typename T>
-bool parseField(std::string_view field, T& value) {
-  if (field.size() > kLongestField) {
-    return false;
-  }
-  field = withoutPlus(field);
-  const char* end = field.data() + field.size();
-  std::from_chars_result result;
-  if constexpr (std::is_floating_point_v<T>) {
-    result = std::from_chars(field.data(), end, value, std::chars_format::general);
-  } else {
-    result = std::from_chars(field.data(), end, value);
-  }
-  return result.ec == std::errc() && result.ptr == end;
+bool parseNumber(std::string_view field, T& value) {
+  return field.size() <= kLongestField && meshing::parseField(field, value);
 }
 
 }  // namespace
 
 std::string formatCoordinate(double value) {
-  char digits[400];
-  const std::to_chars_result result =
-      std::to_chars(digits, digits + sizeof(digits), value, std::chars_format::fixed, 4);
-  std::string text(digits, result.ptr);
+  char digits[meshing::kLongestFixedWithoutDecimals + 4];
+  std::string text(digits, meshing::formatFixed(digits, value, 4));
   if (text.size() < 8) {
     text.insert(0, 8 - text.size(), ' ');
   }
@@ -134,103 +106,23 @@ void MeshTextWriter::triangleLine(int64_t id, const int32_t nodes[3], const int3
   m_File.commit(out);
 }
 
-MeshTextReader::MeshTextReader() = default;
-
-MeshTextReader::~MeshTextReader() {
-  if (m_File != nullptr) {
-    std::fclose(m_File);
-  }
-}
-
-bool MeshTextReader::open(const std::string& path) {
-  if (m_File != nullptr) {
-    std::fclose(m_File);
-  }
-  m_File = std::fopen(path.c_str(), "rb");
-  m_Begin = m_End = 0;
-  m_Consumed = 0;
-  m_AtEnd = false;
-  m_FileSize = 0;
-  if (m_File == nullptr) {
-    return false;
-  }
-  if (std::fseek(m_File, 0, SEEK_END) == 0) {
-    m_FileSize = std::max<int64_t>(0, int64_t(std::ftell(m_File)));
-  }
-  std::rewind(m_File);
-  m_Buffer.resize(kReadBufferBytes);
-  return true;
-}
-
-bool MeshTextReader::fill() {
-  if (m_AtEnd || m_File == nullptr) {
-    return false;
-  }
-  m_Begin = 0;
-  m_End = std::fread(m_Buffer.data(), 1, m_Buffer.size(), m_File);
-  if (m_End == 0) {
-    m_AtEnd = true;
-    return false;
-  }
-  return true;
-}
-
 bool MeshTextReader::nextField(std::string_view& field) {
-  // Skip blanks, then collect one field, which may straddle two buffer loads.
-  m_FieldMissing = false;
-  for (;;) {
-    while (m_Begin < m_End && isBlank(m_Buffer[m_Begin])) {
-      ++m_Begin;
-      ++m_Consumed;
-    }
-    if (m_Begin < m_End) {
-      break;
-    }
-    if (!fill()) {
-      m_FieldMissing = true;
-      return false;
-    }
-  }
-  size_t end = m_Begin;
-  while (end < m_End && !isBlank(m_Buffer[end])) {
-    ++end;
-  }
-  m_Consumed += int64_t(end - m_Begin);
-  if (end < m_End) {
-    field = std::string_view(m_Buffer.data() + m_Begin, end - m_Begin);
-    m_Begin = end;
-    return true;
-  }
-  m_Field.assign(m_Buffer.data() + m_Begin, end - m_Begin);
-  m_Begin = end;
-  while (m_Field.size() <= kLongestField && fill()) {
-    end = 0;
-    while (end < m_End && !isBlank(m_Buffer[end])) {
-      ++end;
-    }
-    m_Field.append(m_Buffer.data(), end);
-    m_Consumed += int64_t(end);
-    m_Begin = end;
-    if (end < m_End) {
-      break;
-    }
-  }
-  field = m_Field;
-  return true;
+  m_FieldMissing = !m_Tokens.nextField(field);
+  return !m_FieldMissing;
 }
 
 bool MeshTextReader::nextInt(int32_t& value) {
   std::string_view field;
-  return nextField(field) && parseField(field, value);
+  return nextField(field) && parseNumber(field, value);
 }
 
 bool MeshTextReader::nextFloat(float& value) {
   std::string_view field;
-  return nextField(field) && parseField(field, value);
+  return nextField(field) && parseNumber(field, value);
 }
 
 int64_t MeshTextReader::recordsAtMost(int32_t fieldsPerRecord) const {
-  return (m_FileSize - m_Consumed) / (2 * int64_t(fieldsPerRecord)) + 1;
+  return int64_t(m_Tokens.bytesRemaining() / (2 * uint64_t(fieldsPerRecord))) + 1;
 }
 
 bool MeshTextReader::readCount(int64_t& count, std::string& reason) {
@@ -241,7 +133,7 @@ bool MeshTextReader::readCount(int64_t& count, std::string& reason) {
     return false;
   }
   int64_t value = 0;
-  if (!parseField(field, value)) {
+  if (!parseNumber(field, value)) {
     reason = "does not start with a record count";
     return false;
   }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "Plugins/Shared/Meshing/BufferedFileWriter.h"
+#include "Plugins/Shared/Meshing/MeshTextTokenizer.h"
 
 namespace Velmora {
 namespace MeshTextFiles {
@@ -59,12 +59,7 @@ struct TriangleRecord {
 // must convert whole: an integer in int32 range or a C-locale float, an optional leading sign.
 class MeshTextReader {
  public:
-  MeshTextReader();
-  ~MeshTextReader();
-  MeshTextReader(const MeshTextReader&) = delete;
-  MeshTextReader& operator=(const MeshTextReader&) = delete;
-
-  bool open(const std::string& path);
+  bool open(const std::string& path) { return m_Tokens.open(path); }
   // The count line. False (with a reason) when the file is empty, the count is not an integer or
   // it is negative.
   bool readCount(int64_t& count, std::string& reason);
@@ -78,21 +73,13 @@ class MeshTextReader {
   bool nextField(std::string_view& field);
   bool nextInt(int32_t& value);
   bool nextFloat(float& value);
-  bool fill();
   // Records the bytes left in the file can hold at the least (one field of one character and a
   // blank per field), to size buffers without trusting a count.
   int64_t recordsAtMost(int32_t fieldsPerRecord) const;
 
-  FILE* m_File = nullptr;
-  int64_t m_FileSize = 0;
-  int64_t m_Consumed = 0;
-  std::vector<char> m_Buffer;
-  size_t m_Begin = 0;
-  size_t m_End = 0;
-  bool m_AtEnd = false;
+  meshing::MeshTextTokenizer m_Tokens;
   // The last field asked for was not there: the file ended first.
   bool m_FieldMissing = false;
-  std::string m_Field;
 };
 
 }  // namespace MeshTextFiles

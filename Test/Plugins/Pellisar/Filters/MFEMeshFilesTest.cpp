@@ -141,6 +141,20 @@ TEST(MFEMeshFiles, CountOfAFileThatGrewAfterOpeningIsRefused) {
                        "hold");
 }
 
+// The last line may lack its line feed, however long it is beside what comes before it.
+TEST(MFEMeshFiles, ALastLineWithoutLineFeedIsReadWhole) {
+  TemporaryDirectory dir;
+  writeFile(dir.file("nodes.txt"), "1\n0 2 0.000000000000 1.000000000000 0.25");
+  writeFile(dir.file("triangles.txt"), "0");
+  MFEMesh mesh;
+  std::string error;
+  ASSERT_TRUE(MFEMeshFiles::readNodesAndTriangles(dir.file("nodes.txt"), dir.file("triangles.txt"),
+                                                  mesh, error))
+      << error;
+  EXPECT_EQ(mesh.coordinates, (std::vector<double>{0.0, 1.0, 0.25}));
+  EXPECT_EQ(mesh.types, (std::vector<int32_t>{2}));
+}
+
 // While it lives, files of this process may not grow past a number of bytes, and a write beyond
 // fails instead of raising a signal.
 class FileSizeLimit {

@@ -110,6 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"NoNodes", "0\n", "0\n", "0\n", "the mesh has no nodes"},
         BadInputCase{"GarbledNode", "2\n0 2 0 1 0\n1 2 0 x 0\n", "0\n", "0\n",
                      "nodes.txt line 3: expected a node as id, type, x, y, z"},
+        BadInputCase{"TwoSigns", "2\n0 2 0 1 0\n1 2 0 +-1 0\n", "0\n", "0\n",
+                     "nodes.txt line 3: expected a node as id, type, x, y, z"},
         BadInputCase{"MissingCoordinate", "2\n0 2 0 1 0\n1 2 0 1\n      \n", "0\n", "0\n",
                      "line 3: expected a node"},
         BadInputCase{"ExtraField", "1\n0 2 0 1 0 7\n", "0\n", "0\n", "line 2: expected a node"},
