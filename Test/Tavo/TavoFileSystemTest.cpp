@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ostream>
 #include <string>
 
 #include "Tavo/TavoFileSystem.h"
@@ -44,6 +45,8 @@ struct TidyCase {
   const char* input;
   const char* expected;
 };
+
+void PrintTo(const TidyCase& c, std::ostream* out) { *out << '\'' << c.input << '\''; }
 
 class TidyPathTest : public ::testing::TestWithParam<TidyCase> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/pointer_cast.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -314,6 +315,9 @@ struct GeometryCase {
   const char* text;
 };
 
+// Test names and failure messages show the case by its name, not its bytes.
+void PrintTo(const GeometryCase& c, std::ostream* out) { *out << c.broken; }
+
 class GeometryFailures : public ::testing::TestWithParam<GeometryCase> {};
 
 TEST_P(GeometryFailures, NameTheDatasetAndEndWithMinusOne) {
@@ -384,6 +388,9 @@ struct MalformedCase {
   int32_t executeCondition;
   std::vector<std::string> cellArrays;  // after execute
 };
+
+// Test names and failure messages show the case by its name, not its bytes.
+void PrintTo(const MalformedCase& c, std::ostream* out) { *out << c.file; }
 
 class MalformedFiles : public ::testing::TestWithParam<MalformedCase> {};
 

@@ -65,6 +65,9 @@ struct BadInputCase {
   const char* message;  // part of the error message, which is also printed
 };
 
+// Test names and failure messages show the case by its name, not its bytes.
+void PrintTo(const BadInputCase& c, std::ostream* out) { *out << c.name; }
+
 class MFESmoothBadInput : public ::testing::TestWithParam<BadInputCase> {};
 
 TEST_P(MFESmoothBadInput, EndsWithMinusOneAndOneClearLine) {

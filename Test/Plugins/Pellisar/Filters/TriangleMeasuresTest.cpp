@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "Plugins/Pellisar/Filters/TriangleMeasures.h"
 
@@ -14,6 +15,9 @@ struct TriangleCase {
   double quality;  // NaN: any value that is not finite
   double minimumAngleDegrees;
 };
+
+// Test names and failure messages show the case by its name, not its bytes.
+void PrintTo(const TriangleCase& c, std::ostream* out) { *out << c.name; }
 
 class TriangleMeasuresTest : public ::testing::TestWithParam<TriangleCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "Plugins/Tessaro/Filters/PatchOrientation.h"
@@ -52,6 +53,9 @@ struct ProbeCase {
   std::vector<int32_t> upper;  // volume layer 1
   int32_t left, right;
 };
+
+// Test names and failure messages show the case by its name, not its bytes.
+void PrintTo(const ProbeCase& c, std::ostream* out) { *out << c.name; }
 
 class ProbeLabelTest : public testing::TestWithParam<ProbeCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,9 @@ struct ErrorCase {
   const char* output;     // relative to the folder
   const char* text;       // message text before the quoted path
 };
+
+// Test names and failure messages show the case by its name, not its bytes.
+void PrintTo(const ErrorCase& c, std::ostream* out) { *out << c.name; }
 
 class SMVtkPolyDataWriterErrorTest : public testing::TestWithParam<ErrorCase> {};
 

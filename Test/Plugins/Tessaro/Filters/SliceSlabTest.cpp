@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "Plugins/Shared/Meshing/BoundarySquares.h"
@@ -23,6 +24,9 @@ struct SquareCase {
   int32_t processed;
   int32_t code;  // the code whose segments the square carries; 0 for none
 };
+
+// Test names and failure messages show the case by its name, not its bytes.
+void PrintTo(const SquareCase& c, std::ostream* out) { *out << c.name; }
 
 class SliceSquareTest : public testing::TestWithParam<SquareCase> {};
 

@@ -243,6 +243,9 @@ struct FailureCase {
   const char* error;    // start of the expected error text
 };
 
+// Test names and failure messages show the case by its name, not its bytes.
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
 class VeskMarchingCubesFailureTest : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(VeskMarchingCubesFailureTest, ReportedToTheHost) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,9 @@ struct CheckCase {
   int32_t condition;
   std::vector<int32_t> codes;  // message codes in order
 };
+
+// Test names and failure messages show the case by its name, not its bytes.
+void PrintTo(const CheckCase& c, std::ostream* out) { *out << c.name; }
 
 class VeskMarchingCubesCheckTest : public testing::TestWithParam<CheckCase> {};
 
