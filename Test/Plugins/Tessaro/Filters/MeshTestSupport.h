@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "StlReadBack.h"
 #include "TestSupport.h"
 #include "VelmoraLib/Common/Constants.h"
 #include "VelmoraLib/DataArrays/DataArray.hpp"
@@ -77,39 +78,6 @@ inline std::vector<TempTriangle> readTempTriangles(const std::string& path) {
     triangles.push_back(t);
   }
   return triangles;
-}
-
-struct StlFacet {
-  float normal[3];
-  float vertex[3][3];
-};
-struct StlFile {
-  std::string header;  // the 80 header bytes
-  uint32_t count = 0;  // bytes 80-83
-  std::vector<StlFacet> facets;
-  size_t size = 0;
-};
-
-inline StlFile readStl(const std::string& path) {
-  const std::string bytes = testsupport::readFile(path);
-  StlFile stl;
-  stl.size = bytes.size();
-  if (bytes.size() < 84) {
-    return stl;
-  }
-  stl.header = bytes.substr(0, 80);
-  stl.count = little32(bytes, 80);
-  for (size_t at = 84; at + 50 <= bytes.size(); at += 50) {
-    StlFacet f;
-    for (int k = 0; k < 3; ++k) {
-      f.normal[k] = asFloat(little32(bytes, at + 4 * k));
-      for (int v = 0; v < 3; ++v) {
-        f.vertex[v][k] = asFloat(little32(bytes, at + 12 + 12 * v + 4 * k));
-      }
-    }
-    stl.facets.push_back(f);
-  }
-  return stl;
 }
 
 }  // namespace meshtest

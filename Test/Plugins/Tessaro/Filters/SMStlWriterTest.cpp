@@ -27,14 +27,14 @@ TEST(SMStlWriter, CountFollowsTheFacetsWritten) {
   EXPECT_EQ(writer->classTag(), "SMStlWriter");
   EXPECT_TRUE(writer->isKindOf("SMStlWriter"));
   EXPECT_FALSE(writer->isKindOf("AbstractFilter"));
-  meshtest::StlFile stl = meshtest::readStl(path);
+  testsupport::StlFile stl = testsupport::readStl(path);
   EXPECT_EQ(stl.size, 84u);
   EXPECT_EQ(stl.header, "Velmora Surface Mesh for Grain ID -3" + std::string(44, '\0'));
   EXPECT_EQ(stl.count, 0u);
 
   ASSERT_EQ(writer->appendTriangles(2, kTwoFacets.data()), 0);
   ASSERT_EQ(writer->appendTriangles(1, kTwoFacets.data()), 0);
-  stl = meshtest::readStl(path);
+  stl = testsupport::readStl(path);
   EXPECT_EQ(stl.count, 3u);
   ASSERT_EQ(stl.facets.size(), 3u);
   const float normals[3][3] = {{0, 0, 1}, {0, 1, 0}, {0, 0, 1}};
@@ -45,7 +45,7 @@ TEST(SMStlWriter, CountFollowsTheFacetsWritten) {
     }
   }
   EXPECT_EQ(writer->writeTriangleCount(), 0);
-  EXPECT_EQ(meshtest::readStl(path).count, 3u);
+  EXPECT_EQ(testsupport::readStl(path).count, 3u);
   EXPECT_EQ(writer->triangleCount(), 3u);
 }
 

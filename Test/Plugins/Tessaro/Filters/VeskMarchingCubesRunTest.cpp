@@ -71,14 +71,14 @@ TEST(VeskMarchingCubesRun, OneVoxelGivesTheOctahedron) {
   // Both files hold the 8 facets, turned towards their own grain: inwards for 5, outwards
   // (towards the padding) for -3.
   for (int32_t grain : {5, -3}) {
-    const meshtest::StlFile stl =
-        meshtest::readStl(dir.file("g_STL_Files/g_" + std::to_string(grain) + ".stl"));
+    const testsupport::StlFile stl =
+        testsupport::readStl(dir.file("g_STL_Files/g_" + std::to_string(grain) + ".stl"));
     EXPECT_EQ(stl.size, 484u);
     EXPECT_EQ(stl.count, 8u);
     EXPECT_EQ(stl.header.substr(0, 36), "Velmora Surface Mesh for Grain ID " +
                                             std::to_string(grain) +
                                             std::string(grain < 0 ? 0 : 1, '\0'));
-    for (const meshtest::StlFacet& f : stl.facets) {
+    for (const testsupport::StlFacet& f : stl.facets) {
       float outward = 0.0f;
       for (int c = 0; c < 3; ++c) {
         const float centroid = (f.vertex[0][c] + f.vertex[1][c] + f.vertex[2][c]) / 3.0f;
@@ -138,8 +138,8 @@ TEST(VeskMarchingCubesRun, CancelEndsTheRunAtOnce) {
   EXPECT_FALSE(testsupport::fileExists(dir.file("mesh.vtk")));
   // The STL files written so far carry the count of their facets.
   for (int32_t grain : {4, -3}) {
-    const meshtest::StlFile stl =
-        meshtest::readStl(dir.file("g_STL_Files/g_" + std::to_string(grain) + ".stl"));
+    const testsupport::StlFile stl =
+        testsupport::readStl(dir.file("g_STL_Files/g_" + std::to_string(grain) + ".stl"));
     EXPECT_EQ(stl.count, stl.facets.size());
     EXPECT_GT(stl.count, 0u);
   }

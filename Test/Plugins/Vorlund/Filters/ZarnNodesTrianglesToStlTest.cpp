@@ -12,9 +12,13 @@
 #include "Plugins/Vorlund/Filters/ZarnNodesTrianglesToStl.h"
 #include "RecordingObserver.h"
 #include "RecordingParameterWriter.h"
+#include "StlReadBack.h"
 #include "TestSupport.h"
 #include "VelmoraLib/DataContainers/DataContainer.h"
 
+using testsupport::readStl;
+using testsupport::StlFacet;
+using testsupport::StlFile;
 using testsupport::TemporaryDirectory;
 using Velmora::DataContainer;
 using Velmora::PipelineMessage;
@@ -33,56 +37,6 @@ const char* const kTriangles =
     "2\n"
     "0 0 1 2 0 1 2 5 -1\n"
     "1 0 2 3 3 4 5 5 7\n";
-
-struct Facet {
-  float normal[3];
-  float vertices[3][3];
-};
-
-struct StlFile {
-  std::string header;  // the 80 header bytes
-  uint32_t count = 0;
-  std::vector<Facet> facets;
-  size_t size = 0;
-};
-
-float floatAt(const std::string& bytes, size_t offset) {
-  uint32_t bits = 0;
-  for (int i = 0; i < 4; ++i) {
-    bits |= uint32_t(uint8_t(bytes[offset + size_t(i)])) << (8 * i);
-  }
-  float value = 0.0f;
-  std::memcpy(&value, &bits, 4);
-  return value;
-}
-
-StlFile readStl(const std::string& path) {
-  const std::string bytes = testsupport::readFile(path);
-  StlFile stl;
-  stl.size = bytes.size();
-  if (bytes.size() < 84) {
-    return stl;
-  }
-  stl.header = bytes.substr(0, 80);
-  for (int i = 0; i < 4; ++i) {
-    stl.count |= uint32_t(uint8_t(bytes[80 + size_t(i)])) << (8 * i);
-  }
-  for (size_t offset = 84; offset + 50 <= bytes.size(); offset += 50) {
-    Facet f;
-    for (int k = 0; k < 3; ++k) {
-      f.normal[k] = floatAt(bytes, offset + 4 * size_t(k));
-    }
-    for (int v = 0; v < 3; ++v) {
-      for (int k = 0; k < 3; ++k) {
-        f.vertices[v][k] = floatAt(bytes, offset + 12 + 12 * size_t(v) + 4 * size_t(k));
-      }
-    }
-    EXPECT_EQ(bytes[offset + 48], 0);
-    EXPECT_EQ(bytes[offset + 49], 0);
-    stl.facets.push_back(f);
-  }
-  return stl;
-}
 
 std::string headerText(const std::string& text) {
   std::string header(80, '\0');
@@ -206,12 +160,12 @@ TEST(ZarnNodesTrianglesToStl, OneFilePerGrainFacingTheGrain) {
   ASSERT_EQ(seven.count, 1u);
   // Grain 5 is left of both: nodes 0, 1, 2 (as wound), then 0, 2, 3.
   const float n0[3] = {0, 0, 0}, n1[3] = {1, 0, 0}, n2[3] = {0, 2, 0}, n3[3] = {0, 0, 1};
-  auto expectFacet = [](const Facet& f, const float* a, const float* b, const float* c,
+  auto expectFacet = [](const StlFacet& f, const float* a, const float* b, const float* c,
                         const float* normal) {
     for (int k = 0; k < 3; ++k) {
-      EXPECT_EQ(f.vertices[0][k], a[k]);
-      EXPECT_EQ(f.vertices[1][k], b[k]);
-      EXPECT_EQ(f.vertices[2][k], c[k]);
+      EXPECT_EQ(f.vertex[0][k], a[k]);
+      EXPECT_EQ(f.vertex[1][k], b[k]);
+      EXPECT_EQ(f.vertex[2][k], c[k]);
       EXPECT_EQ(f.normal[k], normal[k]);
     }
   };
