@@ -104,12 +104,15 @@ tmsize_t TiffMemoryFile::write(const void* data, tmsize_t count) {
   if (count < 0 || m_Position > kLargestFile - static_cast<uint64_t>(count)) {
     return -1;
   }
+  if (count == 0) {
+    return 0;  // as on a file: writing nothing past the end does not lengthen it
+  }
   const uint8_t* bytes = static_cast<const uint8_t*>(data);
   const size_t length = static_cast<size_t>(count);
   const uint64_t end = m_Position + length;
   if (m_Borrowed == nullptr) {
     const std::less<const uint8_t*> before;
-    const bool fromPixels = length > 0 && m_Pixels != nullptr && !before(bytes, m_Pixels) &&
+    const bool fromPixels = m_Pixels != nullptr && !before(bytes, m_Pixels) &&
                             !before(m_Pixels + m_PixelBytes, bytes + length);
     if (fromPixels && m_Position == m_Before.size()) {
       m_Borrowed = bytes;

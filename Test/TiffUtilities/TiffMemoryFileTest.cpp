@@ -111,6 +111,22 @@ TEST(TiffMemoryFile, TouchingTheBorrowedPiece) {
   }
 }
 
+// Writing nothing past the end, before and after the borrowed pixels, leaves the length as it is.
+TEST(TiffMemoryFile, EmptyWritePastTheEnd) {
+  TemporaryDirectory dir;
+  const std::vector<uint8_t> pixels = numbered(64, 5);
+  FileTwins twins(dir.file("empty"), pixels);
+  ASSERT_TRUE(twins.opened());
+  twins.write(pixels.data(), 4);
+  twins.seek(100, SEEK_SET);
+  twins.write(pixels.data(), 0);
+  twins.seek(0, SEEK_END);
+  twins.write(pixels.data() + 4, 60);
+  twins.seek(500, SEEK_SET);
+  twins.write(pixels.data(), 0);
+  twins.expectSameContent();
+}
+
 // Random writes (from the pixels or elsewhere), seeks from all three origins, and reads.
 TEST(TiffMemoryFile, RandomOperationsMatchARealFile) {
   TemporaryDirectory dir;
