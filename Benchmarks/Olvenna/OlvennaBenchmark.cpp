@@ -102,9 +102,7 @@ bool measure(const std::string& self, const std::string& scan, const std::string
   const std::string tiff = scan + ".tif";
   const std::string floorOutput = scan + ".floors";
   const int rounds = 9;
-  ChildRun best;
-  best.seconds = 1e300;
-  long peak = 0;
+  BestRuns olvenna;
   Floors floors;
   double readBest = 1e300;
   double parseBest = 1e300;
@@ -116,10 +114,7 @@ bool measure(const std::string& self, const std::string& scan, const std::string
       ok = false;
       break;
     }
-    if (run.seconds < best.seconds) {
-      best = run;
-    }
-    peak = std::max(peak, run.peakKilobytes);
+    olvenna.add(run);
     const ChildRun floorRun = runChild({self, "--floors", scan}, floorOutput);
     if (floorRun.status != 0 || !readFloors(floorOutput, floors)) {
       std::fprintf(stderr, "The floors failed on %s\n", scan.c_str());
@@ -141,9 +136,9 @@ bool measure(const std::string& self, const std::string& scan, const std::string
   std::printf("  from_chars parse loop:    %8.3f s  %12.0f points/s\n", parseBest,
               points / parseBest);
   std::printf("  Olvenna (read+IPF+TIFF):  %8.3f s  %12.0f points/s  peak memory %.1f MiB\n",
-              best.seconds, points / best.seconds, peak / 1024.0);
+              olvenna.seconds, points / olvenna.seconds, olvenna.peakKilobytes / 1024.0);
   std::printf("  Olvenna / parse floor:    %8.2f x   (best of %d runs each)\n",
-              best.seconds / parseBest, rounds);
+              olvenna.seconds / parseBest, rounds);
   return true;
 }
 

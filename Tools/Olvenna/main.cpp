@@ -103,12 +103,10 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   colours->setComponentCount(3);
-  std::memset(colours->elementPointer(0), 255, 3 * n);
 
   // The points of a grain share their angles: most colours come from the cache, bit for bit
   // what the computation gives. One scan has one angle unit, so the cache key's phase is 0.
   Velmora::IpfColourCache cache;
-  uint8_t direction[3];
   uint8_t* rgb = colours->elementPointer(0);
   for (size_t i = 0; i < n; ++i, rgb += 3) {
     const float point[3] = {angles[0][i], angles[1][i], angles[2][i]};
@@ -116,7 +114,7 @@ int main(int argc, char* argv[]) {
       std::memcpy(rgb, known, 3);
       continue;
     }
-    Velmora::cubicIpfRgb(point[0], point[1], point[2], 0.0f, 1.0f, 0.0f, rgb, direction, degrees);
+    Velmora::cubicIpfRgb(point[0], point[1], point[2], 0.0f, 1.0f, 0.0f, rgb, nullptr, degrees);
     cache.store(0, point, rgb);
   }
 
