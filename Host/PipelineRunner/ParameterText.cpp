@@ -11,12 +11,24 @@ namespace pipelinerunner {
 
 namespace {
 
-// A whole number of type T in the C locale, or false.
+// A number of type T, the whole text in the C locale, or false.
 template <typename T>
 bool parseNumber(const std::string& text, T* value) {
   const char* end = text.data() + text.size();
   const auto result = std::from_chars(text.data(), end, *value);
   return result.ec == std::errc() && result.ptr == end;
+}
+
+// A finite number of type T in the C locale, or false with the reason.
+template <typename T>
+bool parseFinite(const std::string& text, QVariant* value, QString* reason) {
+  T number = 0;
+  if (parseNumber(text, &number) && std::isfinite(number)) {
+    *value = number;
+    return true;
+  }
+  *reason = QStringLiteral("expects a finite number with '.' as decimal point");
+  return false;
 }
 
 bool convertText(int type, const QString& text, QVariant* value, QString* reason) {
@@ -41,24 +53,10 @@ bool convertText(int type, const QString& text, QVariant* value, QString* reason
       *reason = QStringLiteral("expects a whole number");
       return false;
     }
-    case QMetaType::Float: {
-      float number = 0.0f;
-      if (parseNumber(bytes, &number) && std::isfinite(number)) {
-        *value = number;
-        return true;
-      }
-      *reason = QStringLiteral("expects a finite number with '.' as decimal point");
-      return false;
-    }
-    case QMetaType::Double: {
-      double number = 0.0;
-      if (parseNumber(bytes, &number) && std::isfinite(number)) {
-        *value = number;
-        return true;
-      }
-      *reason = QStringLiteral("expects a finite number with '.' as decimal point");
-      return false;
-    }
+    case QMetaType::Float:
+      return parseFinite<float>(bytes, value, reason);
+    case QMetaType::Double:
+      return parseFinite<double>(bytes, value, reason);
     default:
       *reason = QStringLiteral("has a type the host cannot set");
       return false;
