@@ -8,15 +8,17 @@ if [ "${1:-}" = "--tests" ]; then
   packages+=(libgtest-dev libgmock-dev hdf5-tools libtiff-tools python3-vtk9 locales)
 fi
 
+# Root installs directly; anyone else through sudo.
+SUDO=
+[ "$(id -u)" -ne 0 ] && SUDO=sudo
+
 # One host test runs under a comma-decimal locale.
 generate_test_locale() {
   [ "${1:-}" = "--tests" ] || return 0
   locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' && return 0
   echo "Generating the locale de_DE.UTF-8"
-  local sudo=
-  [ "$(id -u)" -ne 0 ] && sudo=sudo
-  $sudo sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen &&
-    $sudo locale-gen >/dev/null ||
+  $SUDO sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen &&
+    $SUDO locale-gen >/dev/null ||
     echo "warning: could not generate de_DE.UTF-8; the locale test will skip" >&2
 }
 
@@ -32,16 +34,10 @@ if [ ${#missing[@]} -eq 0 ]; then
 fi
 
 echo "Installing: ${missing[*]}"
-if [ "$(id -u)" -ne 0 ]; then
-  if command -v sudo >/dev/null 2>&1; then
-    SUDO=sudo
-  else
-    echo "error: these packages are missing and this user cannot install them: ${missing[*]}" >&2
-    echo "       run as root: apt-get install -y ${missing[*]}" >&2
-    exit 1
-  fi
-else
-  SUDO=
+if [ -n "$SUDO" ] && ! command -v sudo >/dev/null 2>&1; then
+  echo "error: these packages are missing and this user cannot install them: ${missing[*]}" >&2
+  echo "       run as root: apt-get install -y ${missing[*]}" >&2
+  exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
 if ! $SUDO apt-get update -q || ! $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"; then
