@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Plugins/Shared/Meshing/BufferedFileWriter.h"
+#include "Plugins/Shared/Meshing/GrainIdsInput.h"
 #include "Plugins/Shared/Meshing/VolumeSize.h"
 #include "Plugins/Tessaro/Filters/CubeTriangulation.h"
 #include "Plugins/Tessaro/Filters/GrainChecker.h"
@@ -74,28 +75,9 @@ void VeskMarchingCubes::checkInputs(bool /*preflight*/, int64_t voxels, int64_t 
   setErrorCondition(0);
   m_GrainIds = nullptr;
   const std::string label = filterLabel();
-  if (m_GrainIdsArrayName.empty()) {
-    setErrorCondition(-300000);
-    appendPipelineMessage(label,
-                          "The name of the array for the Velmora" + std::string("CellData") +
-                              CellData::GrainIds +
-                              " was empty. Please provide a name for this array\n",
-                          -300);
-  }
+  meshing::checkGrainIdsArrayName(*this, m_GrainIdsArrayName);
   noteRequiredCellArray(CellData::GrainIds);
-  DataContainer* container = dataContainer();
-  if (container != nullptr) {
-    const size_t required =
-        voxels < 0 ? std::numeric_limits<size_t>::max() : static_cast<size_t>(voxels);
-    m_GrainIds = container->getCellDataChecked<int32_t>(m_GrainIdsArrayName, required, this);
-  }
-  if (m_GrainIds == nullptr) {
-    appendPipelineMessage(label,
-                          "\nFilter " + classTag() + " requires CellData array '" +
-                              m_GrainIdsArrayName + "' to already be created prior to execution.\n",
-                          -300);
-    setErrorCondition(-300);
-  }
+  m_GrainIds = meshing::requireGrainIds(*this, dataContainer(), m_GrainIdsArrayName, voxels, this);
   if (m_WriteSTLFile) {
     if (m_StlOutputDirectory.empty()) {
       appendPipelineMessage(label, label + " needs the STL Output directory set", -387);

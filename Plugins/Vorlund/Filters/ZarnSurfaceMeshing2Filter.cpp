@@ -3,8 +3,8 @@
 #include <array>
 #include <cstring>
 #include <iostream>
-#include <limits>
 
+#include "Plugins/Shared/Meshing/GrainIdsInput.h"
 #include "Plugins/Shared/Meshing/VolumeSize.h"
 #include "Plugins/Vorlund/Filters/VolumeMesher.h"
 #include "Tavo/TavoFileSystem.h"
@@ -82,14 +82,7 @@ void ZarnSurfaceMeshing2Filter::checkInputs(bool /*preflight*/, int64_t voxels, 
       setErrorCondition(output.code);
     }
   }
-  if (m_GrainIdsArrayName.empty()) {
-    setErrorCondition(-300000);
-    appendPipelineMessage(label,
-                          "The name of the array for the Velmora" + std::string("CellData") +
-                              CellData::GrainIds +
-                              " was empty. Please provide a name for this array\n",
-                          -300);
-  }
+  meshing::checkGrainIdsArrayName(*this, m_GrainIdsArrayName);
   noteRequiredCellArray(CellData::GrainIds);
   DataContainer* container = dataContainer();
   if (container == nullptr) {
@@ -98,16 +91,7 @@ void ZarnSurfaceMeshing2Filter::checkInputs(bool /*preflight*/, int64_t voxels, 
     setErrorCondition(-1);
     return;
   }
-  const size_t required =
-      voxels < 0 ? std::numeric_limits<size_t>::max() : static_cast<size_t>(voxels);
-  m_GrainIds = container->getCellDataChecked<int32_t>(m_GrainIdsArrayName, required, nullptr);
-  if (m_GrainIds == nullptr) {
-    appendPipelineMessage(label,
-                          "\nFilter " + classTag() + " requires CellData array '" +
-                              m_GrainIdsArrayName + "' to already be created prior to execution.\n",
-                          -300);
-    setErrorCondition(-300);
-  }
+  m_GrainIds = meshing::requireGrainIds(*this, container, m_GrainIdsArrayName, voxels, nullptr);
 }
 
 void ZarnSurfaceMeshing2Filter::Preflight() { checkInputs(true, 1, 1, 1); }
