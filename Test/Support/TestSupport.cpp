@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,7 +20,8 @@ namespace testsupport {
 
 TemporaryDirectory::TemporaryDirectory() {
   const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/velmora-test-XXXXXX";
+  std::string pattern =
+      std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/velmora-test-XXXXXX";
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
   if (mkdtemp(buffer.data()) == nullptr) {
@@ -53,6 +55,25 @@ bool fileExists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0;
 }
 
+bool vtkPythonAvailable() {
+  return fileExists(kSystemPython) &&
+         runProgram(kSystemPython, {"-c", "import vtk"}).exitStatus == 0;
+}
+
+FileSizeLimit::FileSizeLimit(rlim_t bytes) : m_Handler(std::signal(SIGXFSZ, SIG_IGN)) {
+  m_Read = ::getrlimit(RLIMIT_FSIZE, &m_Saved) == 0;
+  struct rlimit lowered = m_Saved;
+  lowered.rlim_cur = bytes;
+  m_Active = m_Read && ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  if (m_Read) {
+    ::setrlimit(RLIMIT_FSIZE, &m_Saved);
+  }
+  std::signal(SIGXFSZ, m_Handler);
+}
+
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments) {
   ProgramResult result;
   TemporaryDirectory scratch;
@@ -60,7 +81,8 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, capture.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/resource.h>
+
 #include <string>
 #include <vector>
 
@@ -30,6 +32,29 @@ struct ProgramResult {
   std::string output;
 };
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments);
+
+// The system's Python; Debian's python3-vtk9 gives it VTK's readers, the independent checks of
+// the files we write.
+inline constexpr const char* kSystemPython = "/usr/bin/python3";
+// True when that Python runs and imports vtk (the checks skip otherwise).
+bool vtkPythonAvailable();
+
+// While it lives, files of this process may not grow past a number of bytes, and a write beyond
+// fails (EFBIG) instead of raising a signal.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  bool active() const { return m_Active; }
+
+ private:
+  struct rlimit m_Saved {};
+  bool m_Read = false;
+  bool m_Active = false;
+  void (*m_Handler)(int) = nullptr;
+};
 
 // Folder of the shared sample scans, or an empty text when it is not there.
 std::string samplesDirectory();

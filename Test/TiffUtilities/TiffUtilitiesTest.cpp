@@ -3,7 +3,6 @@
 #include <tiffio.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
@@ -206,30 +205,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, WriteGrayscaleRefusedTest,
                                            RefusedCase{"NegativeBoth", -2, -2, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Lowers the largest file size this process may write, so that writes beyond it fail (EFBIG).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    m_OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    m_Set = ::getrlimit(RLIMIT_FSIZE, &m_Old) == 0;
-    struct rlimit lowered = m_Old;
-    lowered.rlim_cur = bytes;
-    m_Set = m_Set && ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-  }
-  ~FileSizeLimit() {
-    if (m_Set) {
-      ::setrlimit(RLIMIT_FSIZE, &m_Old);
-    }
-    std::signal(SIGXFSZ, m_OldHandler);
-  }
-  bool set() const { return m_Set; }
-
- private:
-  struct rlimit m_Old {};
-  bool m_Set = false;
-  void (*m_OldHandler)(int) = SIG_DFL;
-};
-
 struct ShortWriteCase {
   const char* name;
   int32_t side;
@@ -249,8 +224,8 @@ TEST_P(WriteGrayscaleShortWriteTest, IsAFailure) {
   int32_t result = 0;
   testing::internal::CaptureStderr();
   {
-    FileSizeLimit limit(GetParam().limit);
-    ASSERT_TRUE(limit.set());
+    testsupport::FileSizeLimit limit(GetParam().limit);
+    ASSERT_TRUE(limit.active());
     result = TiffUtilities::writeGrayscaleImage(path, side, side, "d", pixels.data());
   }
   testing::internal::GetCapturedStderr();

@@ -231,7 +231,6 @@ TEST(KestrinProgram, FullDeviceIsAFailure) {
 #endif
 
 // VTK's own legacy reader, where its Python module is installed, as an independent check.
-const char* const kSystemPython = "/usr/bin/python3";
 const char* const kVtkDump =
     "import sys, vtk\n"
     "r = vtk.vtkStructuredPointsReader()\n"
@@ -243,19 +242,14 @@ const char* const kVtkDump =
     "    print(a.GetName(), a.GetNumberOfComponents(), a.GetDataTypeAsString())\n"
     "    print(' '.join('%g' % v for t in range(a.GetNumberOfTuples()) for v in a.GetTuple(t)))\n";
 
-bool vtkReaderAvailable() {
-  return testsupport::fileExists(kSystemPython) &&
-         testsupport::runProgram(kSystemPython, {"-c", "import vtk"}).exitStatus == 0;
-}
-
 TEST(KestrinProgram, VtkReaderReadsTheFixture) {
-  if (!vtkReaderAvailable()) {
+  if (!testsupport::vtkPythonAvailable()) {
     GTEST_SKIP() << "VTK's Python module is not installed";
   }
   TemporaryDirectory dir;
   ASSERT_EQ(convert(dir, *makeFixture()).result.exitStatus, 0);
   const testsupport::ProgramResult full =
-      testsupport::runProgram(kSystemPython, {"-c", kVtkDump, dir.file("out.vtk")});
+      testsupport::runProgram(testsupport::kSystemPython, {"-c", kVtkDump, dir.file("out.vtk")});
   EXPECT_EQ(full.exitStatus, 0);
   std::string colours;
   const char* const rgb[] = {"0 0 0", "255 0 0",   "38 255 38", "38 38 255",
@@ -278,7 +272,7 @@ TEST(KestrinProgram, VtkReaderReadsTheFixture) {
   TemporaryDirectory second;
   ASSERT_EQ(convert(second, *container).result.exitStatus, 0);
   const testsupport::ProgramResult partial =
-      testsupport::runProgram(kSystemPython, {"-c", kVtkDump, second.file("out.vtk")});
+      testsupport::runProgram(testsupport::kSystemPython, {"-c", kVtkDump, second.file("out.vtk")});
   EXPECT_EQ(partial.exitStatus, 0);
   EXPECT_EQ(partial.output,
             "dims 7 3 1 points 21\n"

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <sstream>
 
 #include "Plugins/Pellisar/Filters/MFEMeshFiles.h"
@@ -155,28 +153,6 @@ TEST(MFEMeshFiles, ALastLineWithoutLineFeedIsReadWhole) {
   EXPECT_EQ(mesh.types, (std::vector<int32_t>{2}));
 }
 
-// While it lives, files of this process may not grow past a number of bytes, and a write beyond
-// fails instead of raising a signal.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) : m_Handler(std::signal(SIGXFSZ, SIG_IGN)) {
-    getrlimit(RLIMIT_FSIZE, &m_Saved);
-    struct rlimit limited = m_Saved;
-    limited.rlim_cur = bytes;
-    m_Active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &m_Saved);
-    std::signal(SIGXFSZ, m_Handler);
-  }
-  bool active() const { return m_Active; }
-
- private:
-  void (*m_Handler)(int);
-  struct rlimit m_Saved {};
-  bool m_Active = false;
-};
-
 // A write of the 2000 nodes past 1000 bytes fails: the run is told, and the cut-off file is
 // removed.
 TEST(MFEMeshFiles, AFileCutOffByAFailedWriteIsRemoved) {
@@ -189,7 +165,7 @@ TEST(MFEMeshFiles, AFileCutOffByAFailedWriteIsRemoved) {
   std::string nodesError, snapshotError;
   bool nodesWritten = true, snapshotWritten = true;
   {
-    const FileSizeLimit limit(1000);
+    const testsupport::FileSizeLimit limit(1000);
     ASSERT_TRUE(limit.active());
     nodesWritten = MFEMeshFiles::writeSmoothedNodes(nodes, mesh, nodesError);
     snapshotWritten = MFEMeshFiles::writeUcdSnapshot(snapshot, mesh, snapshotError);

@@ -502,7 +502,6 @@ TEST(MFESmooth, ConstraintCodes) {
 
 // VTK's own AVS UCD reader, where its Python module is installed, as an independent check of
 // the snapshots.
-const char* const SystemPython = "/usr/bin/python3";
 const char* const UcdDump =
     "import sys, vtk\n"
     "r = vtk.vtkAVSucdReader()\n"
@@ -519,8 +518,7 @@ const char* const UcdDump =
     "    print('%.17g %.17g %.17g' % o.GetPoint(i))\n";
 
 TEST(MFESmooth, SnapshotsLoadInVtksUcdReader) {
-  if (!fileExists(SystemPython) ||
-      testsupport::runProgram(SystemPython, {"-c", "import vtk"}).exitStatus != 0) {
+  if (!testsupport::vtkPythonAvailable()) {
     GTEST_SKIP() << "VTK's Python module is not installed";
   }
   TemporaryDirectory dir;
@@ -535,7 +533,7 @@ TEST(MFESmooth, SnapshotsLoadInVtksUcdReader) {
   ASSERT_EQ(nodes.size(), mesh.nodeCount());
   for (const char* name : {"smoothed_10.inp", "smoothed_20.inp"}) {
     const testsupport::ProgramResult dump =
-        testsupport::runProgram(SystemPython, {"-c", UcdDump, dir.file(name)});
+        testsupport::runProgram(testsupport::kSystemPython, {"-c", UcdDump, dir.file(name)});
     ASSERT_EQ(dump.exitStatus, 0) << dump.output;
     std::istringstream lines(dump.output);
     std::string line;

@@ -393,13 +393,6 @@ TEST(VeskMarchingCubesRun, LabelsFollowTheNormals) {
 // wrapper of -1): the kind-2 nodes are exactly the vertices of VTK's discrete marching cubes on
 // the volume padded with -3, and in the non-conformal file every grain's surface is closed,
 // consistently wound (facing into the grain) and encloses about its voxel volume.
-const char* const kSystemPython = "/usr/bin/python3";
-
-bool vtkAvailable() {
-  return testsupport::fileExists(kSystemPython) &&
-         testsupport::runProgram(kSystemPython, {"-c", "import vtk"}).exitStatus == 0;
-}
-
 // VTK's STL reader on every grain's file: as many facets as the header counts and as the
 // temporary triangles carry the grain, one closed surface wound one way, facing into the grain
 // (negative enclosed volume) and enclosing about its voxel volume.
@@ -411,8 +404,9 @@ void checkStlFiles(const testsupport::TemporaryDirectory& dir, int size, float s
   }
   const std::string n = std::to_string(size);
   const testsupport::ProgramResult check = testsupport::runProgram(
-      kSystemPython, {std::string(TESSARO_TEST_DATA_DIR) + "/check_stl.py", dir.file("g_STL_Files"),
-                      "g_", dir.file("ids.raw"), n, n, n, std::to_string(spacing)});
+      testsupport::kSystemPython,
+      {std::string(TESSARO_TEST_DATA_DIR) + "/check_stl.py", dir.file("g_STL_Files"), "g_",
+       dir.file("ids.raw"), n, n, n, std::to_string(spacing)});
   ASSERT_EQ(check.exitStatus, 0) << check.output;
   std::istringstream lines(check.output);
   size_t files = 0;
@@ -438,7 +432,7 @@ void checkStlFiles(const testsupport::TemporaryDirectory& dir, int size, float s
 }
 
 TEST(VeskMarchingCubesRun, VoronoiVolumeThroughVtksReader) {
-  if (!vtkAvailable()) {
+  if (!testsupport::vtkPythonAvailable()) {
     GTEST_SKIP() << "VTK's Python module is not installed";
   }
   for (bool wrapper : {false, true}) {
@@ -469,8 +463,9 @@ TEST(VeskMarchingCubesRun, VoronoiVolumeThroughVtksReader) {
       EXPECT_EQ(testing::internal::GetCapturedStdout().find("Does not satisfy"), std::string::npos);
       ASSERT_EQ(run.filter->errorCondition(), 0);
       const testsupport::ProgramResult check = testsupport::runProgram(
-          kSystemPython, {std::string(TESSARO_TEST_DATA_DIR) + "/check_polydata.py",
-                          dir.file("mesh.vtk"), dir.file("ids.raw"), "20", "20", "20", "0.5"});
+          testsupport::kSystemPython,
+          {std::string(TESSARO_TEST_DATA_DIR) + "/check_polydata.py", dir.file("mesh.vtk"),
+           dir.file("ids.raw"), "20", "20", "20", "0.5"});
       ASSERT_EQ(check.exitStatus, 0) << check.output;
       std::istringstream lines(check.output);
       std::string counts, arrays, vertices, grains;

@@ -165,16 +165,12 @@ std::map<int32_t, double> enclosedVolumes(const Mesh& mesh) {
   return volumes;
 }
 
-bool vtkPythonAvailable() {
-  return testsupport::fileExists("/usr/bin/python3") &&
-         testsupport::runProgram("/usr/bin/python3", {"-c", "import vtk"}).exitStatus == 0;
-}
-
 bool runPython(const std::string& code, const std::vector<std::string>& arguments,
                std::string* output) {
   std::vector<std::string> all = {"-c", code};
   all.insert(all.end(), arguments.begin(), arguments.end());
-  const testsupport::ProgramResult result = testsupport::runProgram("/usr/bin/python3", all);
+  const testsupport::ProgramResult result =
+      testsupport::runProgram(testsupport::kSystemPython, all);
   if (output != nullptr) {
     *output = result.output;
   }

@@ -73,9 +73,8 @@ std::map<int32_t, int64_t> unmatchedDirectedEdges(const Mesh& mesh);
 // Volume enclosed by each grain's surface as wound towards it, in cubic steps.
 std::map<int32_t, double> enclosedVolumes(const Mesh& mesh);
 
-// Runs python code with the system interpreter, or returns false when it or VTK's module is not
-// there. Output goes to *output.
-bool vtkPythonAvailable();
+// Runs Python code with the system interpreter and its arguments; false when it does not exit
+// with 0. Output goes to *output.
 bool runPython(const std::string& code, const std::vector<std::string>& arguments,
                std::string* output);
 

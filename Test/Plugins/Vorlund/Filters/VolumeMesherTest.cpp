@@ -502,7 +502,7 @@ INSTANTIATE_TEST_SUITE_P(Volumes, VoronoiMeshTest,
 // VTK's discrete marching cubes on the same ids puts its vertices on the same lattice-edge
 // midpoints as the nodes of kind 2.
 TEST(VolumeMesher, BoundaryNodesAreTheVerticesOfVtkDiscreteMarchingCubes) {
-  if (!vtkPythonAvailable()) {
+  if (!testsupport::vtkPythonAvailable()) {
     GTEST_SKIP() << "VTK's Python module is not installed";
   }
   const uint32_t size = 20;

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <cmath>
-#include <csignal>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -269,16 +267,12 @@ TEST(ZarnNodesTrianglesToStl, FailedWriteEndsTheRunAndRemovesTheFile) {
   testsupport::writeFile(dir.file("triangles.txt"), triangles);
   // Files may not grow past 1000 bytes while the filter runs, so the 5084 bytes of each grain's
   // file cannot all be written.
-  struct rlimit saved;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  void (*savedHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = 1000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   Conversion run;
-  convert(run, dir.file("nodes.txt"), dir.file("triangles.txt"), dir.file("out"), "g");
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, savedHandler);
+  {
+    const testsupport::FileSizeLimit limit(1000);
+    ASSERT_TRUE(limit.active());
+    convert(run, dir.file("nodes.txt"), dir.file("triangles.txt"), dir.file("out"), "g");
+  }
   EXPECT_EQ(run.filter->errorCondition(), -1);
   const std::vector<PipelineMessage> errors = run.observer.messagesOfKind(PipelineMessage::Error);
   ASSERT_EQ(errors.size(), 1u);
@@ -310,7 +304,7 @@ TEST(ZarnNodesTrianglesToStl, FolderThatCannotBeMadeEndsTheRun) {
 // sizes and counts agree, every normal is the unit normal of its vertices, and each grain's
 // facets close around its voxels with the normals pointing into the grain.
 TEST(ZarnNodesTrianglesToStl, IndependentReadersAgreeOnEveryGrainFile) {
-  if (!meshtest::vtkPythonAvailable()) {
+  if (!testsupport::vtkPythonAvailable()) {
     GTEST_SKIP() << "VTK's Python module is not installed";
   }
   TemporaryDirectory dir;

@@ -312,7 +312,7 @@ TEST(ZarnNodesTrianglesToVtk, OutputThatCannotBeCreatedOrWrittenFails) {
 // VTK's legacy reader reads the converted mesher output in all four modes: the points, cells,
 // grain and triangle-id cell data and node kinds are those of the text files.
 TEST(ZarnNodesTrianglesToVtk, VtkReaderReadsEveryMode) {
-  if (!meshtest::vtkPythonAvailable()) {
+  if (!testsupport::vtkPythonAvailable()) {
     GTEST_SKIP() << "VTK's Python module is not installed";
   }
   TemporaryDirectory dir;
