@@ -1,6 +1,5 @@
 #include "Plugins/Pellisar/Filters/MFEMeshFiles.h"
 
-#include <cstdio>
 #include <limits>
 
 #include "Plugins/Shared/Meshing/BufferedFileWriter.h"
@@ -9,19 +8,6 @@ namespace Velmora {
 
 namespace {
 
-// Closes a finished output. A regular file whose writing failed is removed, so that no cut-off
-// file stands where a result is expected.
-bool closeOrRemove(meshing::BufferedFileWriter& out, const std::string& path) {
-  const bool regular = out.isRegularFile();
-  if (out.close()) {
-    return true;
-  }
-  if (regular) {
-    std::remove(path.c_str());
-  }
-  return false;
-}
-
 // The count has been checked against the file's size before it sizes anything.
 template <class T>
 void reserveRecords(std::vector<T>& values, int64_t count, size_t perRecord) {
@@ -29,7 +15,27 @@ void reserveRecords(std::vector<T>& values, int64_t count, size_t perRecord) {
   values.reserve(size_t(count) * perRecord);
 }
 
-std::string rangeText(size_t nodeCount) { return "0 to " + std::to_string(int64_t(nodeCount) - 1); }
+// Moves to record `done` of `count`; false with the reader's error, or with where the file ends.
+bool nextRecordOf(MeshTextReader& reader, int64_t done, int64_t count, const char* what,
+                  std::string& error) {
+  if (reader.nextRecord()) {
+    return true;
+  }
+  error = !reader.error().empty() ? reader.error()
+                                  : reader.lineError("the file ends after " + std::to_string(done) +
+                                                     " of " + std::to_string(count) + " " + what);
+  return false;
+}
+
+// False with the error when node is not an id of the mesh's nodeCount nodes.
+bool nodeInRange(const MeshTextReader& reader, int32_t node, size_t nodeCount, std::string& error) {
+  if (node >= 0 && size_t(node) < nodeCount) {
+    return true;
+  }
+  error = reader.lineError("node id " + std::to_string(node) + " is outside 0 to " +
+                           std::to_string(int64_t(nodeCount) - 1));
+  return false;
+}
 
 // Ties p to q along p's triple line; false when p already has both links.
 bool linkTripleLine(MFEMesh& mesh, int32_t p, int32_t q) {
@@ -86,11 +92,7 @@ bool readNodes(MeshTextReader& reader, int64_t count, MFEMesh& mesh, std::string
   reserveRecords(mesh.coordinates, count, 3);
   reserveRecords(mesh.types, count, 1);
   for (int64_t j = 0; j < count; ++j) {
-    if (!reader.nextRecord()) {
-      error = !reader.error().empty()
-                  ? reader.error()
-                  : reader.lineError("the file ends after " + std::to_string(j) + " of " +
-                                     std::to_string(count) + " nodes");
+    if (!nextRecordOf(reader, j, count, "nodes", error)) {
       return false;
     }
     int32_t id = 0, type = 0;
@@ -119,11 +121,7 @@ bool readTriangles(MeshTextReader& reader, int64_t count, MFEMesh& mesh, std::st
   reserveRecords(mesh.triangleNodes, count, 3);
   reserveRecords(mesh.triangleRegions, count, 2);
   for (int64_t t = 0; t < count; ++t) {
-    if (!reader.nextRecord()) {
-      error = !reader.error().empty()
-                  ? reader.error()
-                  : reader.lineError("the file ends after " + std::to_string(t) + " of " +
-                                     std::to_string(count) + " triangles");
+    if (!nextRecordOf(reader, t, count, "triangles", error)) {
       return false;
     }
     int32_t fields[TriangleFields];
@@ -137,9 +135,7 @@ bool readTriangles(MeshTextReader& reader, int64_t count, MFEMesh& mesh, std::st
       return false;
     }
     for (int c = 1; c <= 3; ++c) {
-      if (fields[c] < 0 || size_t(fields[c]) >= nodeCount) {
-        error = reader.lineError("node id " + std::to_string(fields[c]) + " is outside " +
-                                 rangeText(nodeCount));
+      if (!nodeInRange(reader, fields[c], nodeCount, error)) {
         return false;
       }
     }
@@ -176,11 +172,7 @@ bool readEdges(const std::string& path, MFEMesh& mesh, std::ostream& console, st
   console << "Number of edges = " << count << "\n";
   const size_t nodeCount = mesh.nodeCount();
   for (int64_t e = 0; e < count; ++e) {
-    if (!reader.nextRecord()) {
-      error = !reader.error().empty()
-                  ? reader.error()
-                  : reader.lineError("the file ends after " + std::to_string(e) + " of " +
-                                     std::to_string(count) + " edges");
+    if (!nextRecordOf(reader, e, count, "edges", error)) {
       return false;
     }
     // Grain values missing at the end of a line stay -1; they are not used.
@@ -196,12 +188,8 @@ bool readEdges(const std::string& path, MFEMesh& mesh, std::ostream& console, st
     }
     const int32_t a = fields[1];
     const int32_t b = fields[2];
-    for (const int32_t node : {a, b}) {
-      if (node < 0 || size_t(node) >= nodeCount) {
-        error = reader.lineError("node id " + std::to_string(node) + " is outside " +
-                                 rangeText(nodeCount));
-        return false;
-      }
+    if (!nodeInRange(reader, a, nodeCount, error) || !nodeInRange(reader, b, nodeCount, error)) {
+      return false;
     }
     if (fields[3] != MFEMesh::TripleLineEdge) {
       continue;
@@ -248,7 +236,8 @@ bool writeSmoothedNodes(const std::string& path, const MFEMesh& mesh, std::strin
     }
     out.put("\n");
   }
-  if (!closeOrRemove(out, path)) {
+  if (!out.close()) {
+    meshing::removeFailedOutput(path);
     error = "Failed to write nodes output: " + path;
     return false;
   }
@@ -302,7 +291,8 @@ bool writeUcdSnapshot(const std::string& path, const MFEMesh& mesh, std::string&
     out.putInteger(mesh.triangleRegions[2 * t + 1]);
     out.put("\n");
   }
-  if (!closeOrRemove(out, path)) {
+  if (!out.close()) {
+    meshing::removeFailedOutput(path);
     error = "Failed to write: " + path;
     return false;
   }

@@ -281,9 +281,10 @@ int MFESmooth::run(std::ostream& console, const std::string& nodesFile,
       console << "WARNING: multiple \".\" in file name: " << outputNodesFile << "\n"
               << "\t Using: ." << snapshotBase << "As basename\n";
     }
-    const std::string snapshotName = snapshotBase + "_" + std::to_string(s) + ".inp";
     steps.moveNodes(dt, nodeConstraints);
-    if (s % SnapshotInterval == 0 && !MFEMeshFiles::writeUcdSnapshot(snapshotName, mesh, error)) {
+    if (s % SnapshotInterval == 0 &&
+        !MFEMeshFiles::writeUcdSnapshot(snapshotBase + "_" + std::to_string(s) + ".inp", mesh,
+                                        error)) {
       return fail(console, error, true);
     }
     console << std::flush;

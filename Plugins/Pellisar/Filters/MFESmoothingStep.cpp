@@ -157,11 +157,12 @@ void MFESmoothingStep::assembleTriangle(size_t t, double qualityWeight,
     for (int corner = 0; corner < 3; ++corner) {
       const size_t node = size_t(corners[corner]);
       const bool tripleLine = m_SmoothTripleLines && MFEMesh::isTripleLineType(m_Mesh.types[node]);
+      // Each axis starts from the restored coordinates, so the length is the same for all three.
+      const double length = tripleLine ? tripleLineLength(node) : 0.0;
       for (size_t k = 0; k < 3; ++k) {
         double& coordinate = coordinates[3 * node + k];
         double& rhs = m_Rhs[3 * node + k];
         const double saved = coordinate;
-        const double length = tripleLine ? tripleLineLength(node) : 0.0;
         const double step = forceStep(saved);
         if (step != ForceStep && !m_CoarseStepAnnounced) {
           m_Console << "Coordinates of " << ForceStepResolution

@@ -59,7 +59,6 @@ class MFESmoothingStep {
 
   const std::vector<double>& rhs() const { return m_Rhs; }
   const std::vector<double>& velocity() const { return m_Velocity; }
-  const BlockSparseMatrix& matrix() const { return m_Matrix; }
   // The first entry that is not finite, or -1.
   static int64_t firstNonFinite(const std::vector<double>& values);
 
