@@ -92,7 +92,12 @@ size_t SliceSlab::findFaceSegments() {
   m_Segments.clear();
   const int64_t r = m_RowLength;
   const int64_t ns = m_LayerSize;
-  const int64_t cornerSteps[3][4] = {{0, 1, 1 + r, r}, {0, 1, 1 + ns, ns}, {r, 0, ns, r + ns}};
+  int64_t cornerSteps[3][4];
+  for (int32_t o = 0; o < 3; ++o) {
+    for (int32_t k = 0; k < 4; ++k) {
+      cornerSteps[o][k] = BS::cornerSite(0, o, k, r, ns);
+    }
+  }
   const Face empty{0, 0, 0, 0, 0};
   for (int64_t layer = 0; layer < 2; ++layer) {
     // The upper layer contributes only its xy squares: the tops of this step's cubes.

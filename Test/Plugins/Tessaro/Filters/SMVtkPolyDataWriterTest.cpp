@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "FilterShellChecks.h"
 #include "MeshTestSupport.h"
 #include "Plugins/Tessaro/Filters/SMTempFile.h"
 #include "Plugins/Tessaro/Filters/SMVtkPolyDataWriter.h"
@@ -260,16 +261,12 @@ TEST(SMVtkPolyDataWriter, TagsAndParameters) {
   EXPECT_EQ(writer->filterLabel(), "Write VTK PolyData File");
   EXPECT_FALSE(writer->WriteBinaryFile());
   EXPECT_TRUE(writer->WriteConformalMesh());
-  std::vector<std::string> declared;
-  for (const auto& p : writer->filterParameters()) {
-    declared.push_back(p->label() + "|" + p->propertyKey() + "|" + std::to_string(p->widgetKind()) +
-                       "|" + p->valueKind());
-  }
-  EXPECT_EQ(declared, (std::vector<std::string>{"Nodes File|NodesFile|3|string",
-                                                "Triangles File|TrianglesFile|3|string",
-                                                "Output Vtk File|OutputVtkFile|5|string",
-                                                "Write Binary Vtk File|WriteBinaryFile|7|bool",
-                                                "Write Conformal Mesh|WriteConformalMesh|7|bool"}));
+  testsupport::expectDeclaredParameters(
+      *writer, {{"Nodes File", "NodesFile", 3, "string"},
+                {"Triangles File", "TrianglesFile", 3, "string"},
+                {"Output Vtk File", "OutputVtkFile", 5, "string"},
+                {"Write Binary Vtk File", "WriteBinaryFile", 7, "bool"},
+                {"Write Conformal Mesh", "WriteConformalMesh", 7, "bool"}});
 
   // Texts through the writer's text entry, the switches as 0 or 1 through its integer entry.
   using Kind = testsupport::RecordingParameterWriter::ValueKind;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "FilterShellChecks.h"
 #include "MeshFixtures.h"
 #include "Plugins/Vorlund/Filters/ZarnNodesTrianglesToStl.h"
 #include "RecordingObserver.h"
@@ -61,24 +62,15 @@ void convert(Conversion& run, const std::string& nodes, const std::string& trian
 
 TEST(ZarnNodesTrianglesToStl, TagsParametersAndTheirOrder) {
   ZarnNodesTrianglesToStl::Pointer filter = ZarnNodesTrianglesToStl::make();
-  EXPECT_EQ(filter->classTag(), "ZarnNodesTrianglesToStl");
-  EXPECT_TRUE(filter->isKindOf("ZarnNodesTrianglesToStl"));
-  EXPECT_TRUE(filter->isKindOf("AbstractFilter"));
-  EXPECT_EQ(filter->filterGroup(), "Surface_Meshing");
-  EXPECT_EQ(filter->filterLabel(), "Zarn Nodes&Triangles To STL");
+  testsupport::expectFilterIdentity(*filter, "ZarnNodesTrianglesToStl", "ZarnNodesTrianglesToVtk",
+                                    "Surface_Meshing", "Zarn Nodes&Triangles To STL");
+  ASSERT_NO_FATAL_FAILURE(testsupport::expectDeclaredParameters(
+      *filter, {{"Nodes File", "NodesFile", 3, "string"},
+                {"Triangles File", "TrianglesFile", 3, "string"},
+                {"Output STL Directory", "OutputStlDirectory", 6, "string"},
+                {"Stl File Prefix", "OutputStlPrefix", 0, "string"}}));
   const char* const keys[] = {"NodesFile", "TrianglesFile", "OutputStlDirectory",
                               "OutputStlPrefix"};
-  const char* const labels[] = {"Nodes File", "Triangles File", "Output STL Directory",
-                                "Stl File Prefix"};
-  const int32_t widgets[] = {3, 3, 6, 0};
-  const auto& parameters = filter->filterParameters();
-  ASSERT_EQ(parameters.size(), 4u);
-  for (size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(parameters[i]->propertyKey(), keys[i]);
-    EXPECT_EQ(parameters[i]->label(), labels[i]);
-    EXPECT_EQ(parameters[i]->widgetKind(), widgets[i]);
-    EXPECT_EQ(parameters[i]->valueKind(), "string");
-  }
   filter->setOutputStlPrefix("g");
   testsupport::RecordingParameterWriter writer;
   filter->writeFilterParameters(&writer);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "FilterShellChecks.h"
 #include "MeshFixtures.h"
 #include "Plugins/Vorlund/Filters/ZarnNodesTrianglesToVtk.h"
 #include "RecordingObserver.h"
@@ -70,27 +71,18 @@ uint32_t floatBits(float value) {
 
 TEST(ZarnNodesTrianglesToVtk, TagsParametersAndTheirOrder) {
   ZarnNodesTrianglesToVtk::Pointer filter = ZarnNodesTrianglesToVtk::make();
-  EXPECT_EQ(filter->classTag(), "ZarnNodesTrianglesToVtk");
-  EXPECT_TRUE(filter->isKindOf("ZarnNodesTrianglesToVtk"));
-  EXPECT_TRUE(filter->isKindOf("AbstractFilter"));
-  EXPECT_TRUE(filter->isKindOf("Observable"));
-  EXPECT_EQ(filter->filterGroup(), "Surface_Meshing");
-  EXPECT_EQ(filter->filterLabel(), "Zarn Nodes&Triangles To Vtk");
+  testsupport::expectFilterIdentity(*filter, "ZarnNodesTrianglesToVtk", "ZarnNodesTrianglesToStl",
+                                    "Surface_Meshing", "Zarn Nodes&Triangles To Vtk");
   EXPECT_FALSE(filter->WriteBinaryFile());
   EXPECT_TRUE(filter->WriteConformalMesh());
+  ASSERT_NO_FATAL_FAILURE(testsupport::expectDeclaredParameters(
+      *filter, {{"Nodes File", "NodesFile", 3, "string"},
+                {"Triangles File", "TrianglesFile", 3, "string"},
+                {"Output Vtk File", "OutputVtkFile", 5, "string"},
+                {"Write Binary Vtk File", "WriteBinaryFile", 7, "bool"},
+                {"Write Conformal Mesh", "WriteConformalMesh", 7, "bool"}}));
   const char* const keys[] = {"NodesFile", "TrianglesFile", "OutputVtkFile", "WriteBinaryFile",
                               "WriteConformalMesh"};
-  const char* const labels[] = {"Nodes File", "Triangles File", "Output Vtk File",
-                                "Write Binary Vtk File", "Write Conformal Mesh"};
-  const int32_t widgets[] = {3, 3, 5, 7, 7};
-  const auto& parameters = filter->filterParameters();
-  ASSERT_EQ(parameters.size(), 5u);
-  for (size_t i = 0; i < 5; ++i) {
-    EXPECT_EQ(parameters[i]->propertyKey(), keys[i]);
-    EXPECT_EQ(parameters[i]->label(), labels[i]);
-    EXPECT_EQ(parameters[i]->widgetKind(), widgets[i]);
-    EXPECT_EQ(parameters[i]->valueKind(), i < 3 ? "string" : "bool");
-  }
   filter->setWriteBinaryFile(true);
   testsupport::RecordingParameterWriter writer;
   filter->writeFilterParameters(&writer);
