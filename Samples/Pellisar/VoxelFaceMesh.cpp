@@ -1,11 +1,9 @@
 #include "VoxelFaceMesh.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstddef>
-#include <cstdio>
-#include <string_view>
 #include <unordered_map>
+
+#include "Plugins/Shared/Meshing/MeshTextWriter.h"
 
 namespace Velmora {
 
@@ -31,37 +29,6 @@ uint64_t splitMix(uint64_t& state) {
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   return z ^ (z >> 31);
-}
-
-// Right-aligned in a field of width, wider when the text is.
-void appendPadded(std::string& out, const char* first, const char* last, int width) {
-  const std::ptrdiff_t length = last - first;
-  if (length < width) {
-    out.append(size_t(width - length), ' ');
-  }
-  out.append(first, last);
-}
-
-void appendInteger(std::string& out, int64_t value, int width) {
-  char digits[24];
-  appendPadded(out, digits, std::to_chars(digits, digits + sizeof digits, value).ptr, width);
-}
-
-// printf's "%<width>.4f" in the C locale.
-void appendFixed4(std::string& out, double value, int width) {
-  char digits[400];
-  appendPadded(
-      out, digits,
-      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 4).ptr, width);
-}
-
-bool writeText(const std::string& path, const std::string& text) {
-  std::FILE* file = std::fopen(path.c_str(), "w");
-  if (file == nullptr) {
-    return false;
-  }
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  return std::fclose(file) == 0 && written;
 }
 
 }  // namespace
@@ -197,63 +164,41 @@ VoxelFaceMesh VoxelFaceMesh::build(const std::vector<int32_t>& labels,
 
 bool VoxelFaceMesh::write(const std::string& nodesPath, const std::string& trianglesPath,
                           const std::string& edgesPath) const {
-  std::string text;
-  appendInteger(text, int64_t(nodeCount()), 0);
-  text += "\n";
+  meshing::MeshTextWriter nodes;
+  if (!nodes.open(nodesPath)) {
+    return false;
+  }
+  nodes.countLine(int64_t(nodeCount()));
   for (size_t n = 0; n < nodeCount(); ++n) {
-    appendInteger(text, int64_t(n), 10);
-    text += "    ";
-    appendInteger(text, types[n], 3);
-    text += "    ";
-    for (int k = 0; k < 3; ++k) {
-      appendFixed4(text, coordinates[3 * n + size_t(k)], 8);
-      text += k < 2 ? " " : "\n";
-    }
+    const double* p = &coordinates[3 * n];
+    nodes.nodeLine(int64_t(n), types[n], meshing::formatCoordinate(p[0]),
+                   meshing::formatCoordinate(p[1]), meshing::formatCoordinate(p[2]));
   }
-  if (!writeText(nodesPath, text)) {
+  if (!nodes.close()) {
     return false;
   }
-  text.clear();
-  appendInteger(text, int64_t(edges.size()), 0);
-  text += "\n";
+  meshing::MeshTextWriter edgeLines;
+  if (!edgeLines.open(edgesPath)) {
+    return false;
+  }
+  edgeLines.countLine(int64_t(edges.size()));
   for (size_t e = 0; e < edges.size(); ++e) {
-    const Edge& edge = edges[e];
-    appendInteger(text, int64_t(e), 10);
-    text += "    ";
-    appendInteger(text, edge.nodes[0], 8);
-    text += " ";
-    appendInteger(text, edge.nodes[1], 8);
-    text += "    ";
-    appendInteger(text, edge.kind, 6);
-    text += "    ";
-    for (int g = 0; g < 4; ++g) {
-      appendInteger(text, edge.grains[g], 6);
-      text += g < 3 ? " " : "\n";
-    }
+    edgeLines.edgeLine(int64_t(e), edges[e].nodes[0], edges[e].nodes[1], edges[e].kind,
+                       edges[e].grains);
   }
-  if (!writeText(edgesPath, text)) {
+  if (!edgeLines.close()) {
     return false;
   }
-  text.clear();
-  appendInteger(text, int64_t(triangleCount()), 0);
-  text += "\n";
-  for (size_t t = 0; t < triangleCount(); ++t) {
-    appendInteger(text, int64_t(t), 10);
-    text += "    ";
-    for (int c = 0; c < 3; ++c) {
-      appendInteger(text, triangleNodes[3 * t + size_t(c)], 10);
-      text += c < 2 ? " " : "    ";
-    }
-    for (int c = 0; c < 3; ++c) {
-      appendInteger(text, triangleEdges[3 * t + size_t(c)], 10);
-      text += c < 2 ? " " : "    ";
-    }
-    appendInteger(text, triangleRegions[2 * t], 5);
-    text += " ";
-    appendInteger(text, triangleRegions[2 * t + 1], 5);
-    text += "\n";
+  meshing::MeshTextWriter triangles;
+  if (!triangles.open(trianglesPath)) {
+    return false;
   }
-  return writeText(trianglesPath, text);
+  triangles.countLine(int64_t(triangleCount()));
+  for (size_t t = 0; t < triangleCount(); ++t) {
+    triangles.triangleLine(int64_t(t), &triangleNodes[3 * t], &triangleEdges[3 * t],
+                           triangleRegions[2 * t], triangleRegions[2 * t + 1]);
+  }
+  return triangles.close();
 }
 
 }  // namespace Velmora

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "Plugins/Shared/Meshing/BufferedFileWriter.h"
-#include "Plugins/Vorlund/Filters/MeshTextFiles.h"
+#include "Plugins/Shared/Meshing/MeshTextWriter.h"
 #include "Plugins/Vorlund/Filters/VolumeMeshData.h"
 #include "Plugins/Vorlund/Filters/VolumeMesher.h"
 
@@ -47,7 +47,7 @@ namespace {
 struct OutputFile {
   const char* what;  // "nodes", "edges", "triangles"
   const std::string* path;
-  MeshTextFiles::MeshTextWriter writer;
+  meshing::MeshTextWriter writer;
   bool created = false;
 };
 
@@ -56,13 +56,13 @@ std::vector<std::string> coordinateTexts(const std::vector<double>& axis) {
   std::vector<std::string> texts;
   texts.reserve(axis.size());
   for (double value : axis) {
-    texts.push_back(MeshTextFiles::formatCoordinate(value));
+    texts.push_back(meshing::formatCoordinate(value));
   }
   return texts;
 }
 
 void writeNodes(const MeshData& mesh, const std::vector<std::string> texts[3],
-                MeshTextFiles::MeshTextWriter& out) {
+                meshing::MeshTextWriter& out) {
   const Lattice& lattice = mesh.lattice;
   out.countLine(mesh.numbering.count());
   const std::vector<uint64_t>& masks = mesh.numbering.masks();
@@ -78,7 +78,7 @@ void writeNodes(const MeshData& mesh, const std::vector<std::string> texts[3],
   }
 }
 
-void writeEdges(const MeshData& mesh, MeshTextFiles::MeshTextWriter& out) {
+void writeEdges(const MeshData& mesh, meshing::MeshTextWriter& out) {
   const int64_t faceEdges = int64_t(mesh.faceEdges.size());
   out.countLine(faceEdges + int64_t(mesh.innerEdges.size()));
   for (int64_t j = 0; j < faceEdges; ++j) {
@@ -93,7 +93,7 @@ void writeEdges(const MeshData& mesh, MeshTextFiles::MeshTextWriter& out) {
   }
 }
 
-void writeTriangles(const MeshData& mesh, MeshTextFiles::MeshTextWriter& out) {
+void writeTriangles(const MeshData& mesh, meshing::MeshTextWriter& out) {
   out.countLine(int64_t(mesh.triangles.size()));
   int64_t id = 0;
   for (const MeshTriangle& triangle : mesh.triangles) {
