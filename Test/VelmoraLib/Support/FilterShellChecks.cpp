@@ -4,6 +4,14 @@
 
 namespace testsupport {
 
+std::vector<int32_t> messageCodes(const Velmora::AbstractFilter& filter) {
+  std::vector<int32_t> codes;
+  for (const Velmora::PipelineMessage& message : filter.pipelineMessages()) {
+    codes.push_back(message.code());
+  }
+  return codes;
+}
+
 void expectDeclaredParameters(const Velmora::AbstractFilter& filter,
                               const std::vector<DeclaredParameter>& expected) {
   const auto& parameters = filter.filterParameters();

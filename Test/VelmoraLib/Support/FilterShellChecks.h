@@ -24,4 +24,7 @@ void expectDeclaredParameters(const Velmora::AbstractFilter& filter,
 void expectFilterIdentity(const Velmora::AbstractFilter& filter, const char* classTag,
                           const char* unrelated, const char* group, const char* label);
 
+// The codes of the filter's kept messages, in order.
+std::vector<int32_t> messageCodes(const Velmora::AbstractFilter& filter);
+
 }  // namespace testsupport

@@ -118,11 +118,7 @@ TEST_P(VeskMarchingCubesCheckTest, ConditionIsThatOfTheLastProblem) {
       filter->checkInputs(false, 8, 1, 1);
     }
     EXPECT_EQ(filter->errorCondition(), c.condition);
-    std::vector<int32_t> codes;
-    for (const PipelineMessage& m : filter->pipelineMessages()) {
-      codes.push_back(m.code());
-    }
-    EXPECT_EQ(codes, c.codes);
+    EXPECT_EQ(testsupport::messageCodes(*filter), c.codes);
     container->addCellData(Velmora::CellData::GrainIds,
                            Velmora::DataArray<int32_t>::make(8, "GrainIds"));
   }

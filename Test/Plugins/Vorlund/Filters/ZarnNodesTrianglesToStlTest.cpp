@@ -99,11 +99,7 @@ TEST(ZarnNodesTrianglesToStl, ChecksTellUnsetFromMissing) {
     filter->setOutputStlDirectory(c.folder);
     filter->Preflight();
     EXPECT_EQ(filter->errorCondition(), c.condition);
-    std::vector<int32_t> codes;
-    for (const PipelineMessage& m : filter->pipelineMessages()) {
-      codes.push_back(m.code());
-    }
-    EXPECT_EQ(codes, c.codes);
+    EXPECT_EQ(testsupport::messageCodes(*filter), c.codes);
   }
   ZarnNodesTrianglesToStl::Pointer texts = ZarnNodesTrianglesToStl::make();
   texts->setTrianglesFile(dir.file("none.txt"));

@@ -47,14 +47,6 @@ std::string runObserved(ZarnSurfaceMeshing2Filter& filter, DataContainer& contai
   return testing::internal::GetCapturedStdout();
 }
 
-std::vector<int32_t> codesOf(const ZarnSurfaceMeshing2Filter& filter) {
-  std::vector<int32_t> codes;
-  for (const PipelineMessage& m : filter.pipelineMessages()) {
-    codes.push_back(m.code());
-  }
-  return codes;
-}
-
 TEST(ZarnSurfaceMeshing2Filter, TagsGroupLabelAndDefaults) {
   ZarnSurfaceMeshing2Filter::Pointer filter = ZarnSurfaceMeshing2Filter::make();
   testsupport::expectFilterIdentity(*filter, "ZarnSurfaceMeshing2Filter", "VeskMarchingCubes",
@@ -127,7 +119,7 @@ TEST_P(ZarnSurfaceMeshing2CheckTest, ConditionIsThatOfTheLastProblem) {
       filter->checkInputs(false, 8, 1, 1);
     }
     EXPECT_EQ(filter->errorCondition(), c.condition);
-    EXPECT_EQ(codesOf(*filter), c.codes);
+    EXPECT_EQ(testsupport::messageCodes(*filter), c.codes);
     EXPECT_EQ(filter->requiredCellArrays().count("GrainIds"), 1u);
   }
 }
