@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -53,6 +54,21 @@ void writeFile(const std::string& path, const std::string& bytes) {
 bool fileExists(const std::string& path) {
   struct stat info;
   return ::stat(path.c_str(), &info) == 0;
+}
+
+std::string bigEndian32(std::initializer_list<int64_t> words) {
+  std::string bytes;
+  for (const int64_t word : words) {
+    const uint32_t v = uint32_t(word);
+    bytes += {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+  }
+  return bytes;
+}
+
+uint32_t floatBits(float value) {
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
 }
 
 bool vtkPythonAvailable() {

@@ -2,6 +2,8 @@
 
 #include <sys/resource.h>
 
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,11 @@ class FileSizeLimit {
   bool m_Active = false;
   void (*m_Handler)(int) = nullptr;
 };
+
+// Expected bytes of binary files: each word's low 32 bits, most significant byte first (a
+// negative int as its two's complement, a float as floatBits of it).
+std::string bigEndian32(std::initializer_list<int64_t> words);
+uint32_t floatBits(float value);
 
 // Folder of the shared sample scans, or an empty text when it is not there.
 std::string samplesDirectory();

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -9,6 +8,8 @@
 
 namespace Velmora {
 namespace meshing {
+using testsupport::bigEndian32;
+
 namespace {
 
 // Two triangles on four nodes: ids (0, 1, 2) between grains 7 and 9, (2, 1, 3) between 7 and -1.
@@ -53,20 +54,7 @@ std::string writeMesh(bool binary, bool conformal) {
   return testsupport::readFile(dir.file("mesh.vtk"));
 }
 
-std::string big(std::initializer_list<int32_t> values) {
-  std::string bytes;
-  for (const int32_t value : values) {
-    const uint32_t v = uint32_t(value);
-    bytes += {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-  }
-  return bytes;
-}
-
-std::string big(float value) {
-  int32_t bits;
-  std::memcpy(&bits, &value, sizeof(bits));
-  return big({bits});
-}
+std::string big(float value) { return bigEndian32({floatBits(value)}); }
 
 const std::string kHeader =
     "# vtk DataFile Version 2.0\nData set from Velmora Surface Meshing Module\n";
@@ -95,18 +83,19 @@ TEST(PolyDataSections, BinaryLayoutsAreBigEndian) {
   for (const Node& n : kNodes) {
     points += big(n.x) + big(n.y) + big(n.z);
   }
-  const std::string pointData =
-      "\nPOINT_DATA 4\nSCALARS Node_Type int 1\nLOOKUP_TABLE default\n" + big({2, 3, 12, 2}) + "\n";
-  EXPECT_EQ(writeMesh(true, true),
-            kHeader + "BINARY\n" + points + "POLYGONS 2 8\n" + big({3, 0, 1, 2, 3, 2, 1, 3}) +
-                "\nCELL_DATA 2\nSCALARS GrainID int 1\nLOOKUP_TABLE default\n" + big({7, 7}) +
-                "\nSCALARS TriangleID int 1\nLOOKUP_TABLE default\n" + big({10, 11}) + pointData);
+  const std::string pointData = "\nPOINT_DATA 4\nSCALARS Node_Type int 1\nLOOKUP_TABLE default\n" +
+                                bigEndian32({2, 3, 12, 2}) + "\n";
+  EXPECT_EQ(
+      writeMesh(true, true),
+      kHeader + "BINARY\n" + points + "POLYGONS 2 8\n" + bigEndian32({3, 0, 1, 2, 3, 2, 1, 3}) +
+          "\nCELL_DATA 2\nSCALARS GrainID int 1\nLOOKUP_TABLE default\n" + bigEndian32({7, 7}) +
+          "\nSCALARS TriangleID int 1\nLOOKUP_TABLE default\n" + bigEndian32({10, 11}) + pointData);
   EXPECT_EQ(writeMesh(true, false),
             kHeader + "BINARY\n" + points + "POLYGONS 4 16\n" +
-                big({3, 0, 1, 2, 3, 2, 1, 0, 3, 2, 1, 3, 3, 3, 1, 2}) +
+                bigEndian32({3, 0, 1, 2, 3, 2, 1, 0, 3, 2, 1, 3, 3, 3, 1, 2}) +
                 "\nCELL_DATA 4\nSCALARS GrainID int 1\nLOOKUP_TABLE default\n" +
-                big({7, 9, 7, -1}) + "\nSCALARS TriangleID int 1\nLOOKUP_TABLE default\n" +
-                big({10, 10, 11, 11}) + pointData);
+                bigEndian32({7, 9, 7, -1}) + "\nSCALARS TriangleID int 1\nLOOKUP_TABLE default\n" +
+                bigEndian32({10, 10, 11, 11}) + pointData);
 }
 
 }  // namespace

@@ -18,6 +18,9 @@ using Velmora::PipelineMessage;
 using Velmora::SMTempFile;
 using Velmora::SMVtkPolyDataWriter;
 
+using testsupport::bigEndian32;
+using testsupport::floatBits;
+
 namespace {
 
 std::string nodeRecords(const std::vector<meshtest::TempNode>& nodes) {
@@ -93,29 +96,12 @@ TEST(SMVtkPolyDataWriter, AsciiNonConformal) {
   EXPECT_EQ(w.statuses, statuses);
 }
 
-std::string big(std::initializer_list<uint32_t> values) {
-  std::string bytes;
-  for (uint32_t v : values) {
-    bytes += char(v >> 24);
-    bytes += char(v >> 16);
-    bytes += char(v >> 8);
-    bytes += char(v);
-  }
-  return bytes;
-}
-
-uint32_t bitsOf(float f) {
-  uint32_t bits;
-  std::memcpy(&bits, &f, 4);
-  return bits;
-}
-
 TEST(SMVtkPolyDataWriter, BinaryLayouts) {
   const std::vector<meshtest::TempNode> nodes(kSevenNodes.begin(), kSevenNodes.begin() + 2);
   const std::vector<meshtest::TempTriangle> triangles = {{12, {1, 0, 1}, {-3, 5}}};
   std::string points;
   for (const meshtest::TempNode& n : nodes) {
-    points += big({bitsOf(n.x), bitsOf(n.y), bitsOf(n.z)});
+    points += bigEndian32({floatBits(n.x), floatBits(n.y), floatBits(n.z)});
   }
   for (bool conformal : {true, false}) {
     SCOPED_TRACE(conformal ? "conformal" : "both sides");
@@ -123,16 +109,18 @@ TEST(SMVtkPolyDataWriter, BinaryLayouts) {
     const Written w =
         writePolyData(dir, nodeRecords(nodes), triangleRecords(triangles), true, conformal);
     ASSERT_EQ(w.condition, 0);
-    const std::string cells = conformal ? big({3, 1, 0, 1}) : big({3, 1, 0, 1, 3, 1, 0, 1});
-    const std::string grains = conformal ? big({uint32_t(-3)}) : big({uint32_t(-3), 5});
-    const std::string ids = conformal ? big({12}) : big({12, 12});
+    const std::string cells =
+        conformal ? bigEndian32({3, 1, 0, 1}) : bigEndian32({3, 1, 0, 1, 3, 1, 0, 1});
+    const std::string grains =
+        conformal ? bigEndian32({uint32_t(-3)}) : bigEndian32({uint32_t(-3), 5});
+    const std::string ids = conformal ? bigEndian32({12}) : bigEndian32({12, 12});
     const std::string c = conformal ? "1" : "2";
     EXPECT_EQ(w.file, std::string(kHeader) + "BINARY\nDATASET POLYDATA\nPOINTS 2 float\n" + points +
                           "POLYGONS " + c + " " + (conformal ? "4" : "8") + "\n" + cells +
                           "\nCELL_DATA " + c + "\nSCALARS GrainID int 1\nLOOKUP_TABLE default\n" +
                           grains + "\nSCALARS TriangleID int 1\nLOOKUP_TABLE default\n" + ids +
                           "\nPOINT_DATA 2\nSCALARS Node_Type int 1\nLOOKUP_TABLE default\n" +
-                          big({2, 2}) + "\n");
+                          bigEndian32({2, 2}) + "\n");
   }
 }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +11,8 @@
 #include "RecordingParameterWriter.h"
 #include "TestSupport.h"
 
+using testsupport::bigEndian32;
+using testsupport::floatBits;
 using testsupport::TemporaryDirectory;
 using Velmora::PipelineMessage;
 using Velmora::ZarnNodesTrianglesToVtk;
@@ -53,20 +54,6 @@ void convert(Conversion& run, const std::string& nodes, const std::string& trian
   if (output.rfind("/dev/", 0) != 0) {
     run.output = testsupport::readFile(output);
   }
-}
-
-std::string bigEndian(std::initializer_list<uint32_t> values) {
-  std::string bytes;
-  for (uint32_t v : values) {
-    bytes += {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-  }
-  return bytes;
-}
-
-uint32_t floatBits(float value) {
-  uint32_t bits = 0;
-  std::memcpy(&bits, &value, 4);
-  return bits;
 }
 
 TEST(ZarnNodesTrianglesToVtk, TagsParametersAndTheirOrder) {
@@ -194,13 +181,13 @@ TEST(ZarnNodesTrianglesToVtk, BinaryIsBigEndianWithTriangleIds) {
       "DATASET POLYDATA\n"
       "POINTS 7 float\n";
   for (const auto& p : points) {
-    expected += bigEndian({floatBits(p[0]), floatBits(p[1]), floatBits(p[2])});
+    expected += bigEndian32({floatBits(p[0]), floatBits(p[1]), floatBits(p[2])});
   }
-  expected += "POLYGONS 1 4\n" + bigEndian({3, 4, 5, 6}) +
-              "\nCELL_DATA 1\nSCALARS GrainID int 1\nLOOKUP_TABLE default\n" + bigEndian({7}) +
-              "\nSCALARS TriangleID int 1\nLOOKUP_TABLE default\n" + bigEndian({11}) +
+  expected += "POLYGONS 1 4\n" + bigEndian32({3, 4, 5, 6}) +
+              "\nCELL_DATA 1\nSCALARS GrainID int 1\nLOOKUP_TABLE default\n" + bigEndian32({7}) +
+              "\nSCALARS TriangleID int 1\nLOOKUP_TABLE default\n" + bigEndian32({11}) +
               "\nPOINT_DATA 7\nSCALARS Node_Type int 1\nLOOKUP_TABLE default\n" +
-              bigEndian({2, 2, 3, 4, 12, 13, 14}) + "\n";
+              bigEndian32({2, 2, 3, 4, 12, 13, 14}) + "\n";
   EXPECT_EQ(run.output, expected);
 }
 
