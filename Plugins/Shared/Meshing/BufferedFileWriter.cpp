@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "Tavo/TavoOutputFile.h"
+
 namespace Velmora {
 namespace meshing {
 
@@ -54,6 +56,13 @@ bool BufferedFileWriter::open(const std::string& path, const char* mode) {
   close();
   makeRoom(BufferSize);
   attach(std::fopen(path.c_str(), mode));
+  return m_File != nullptr;
+}
+
+bool BufferedFileWriter::open(TavoOutputFile& output) {
+  close();
+  makeRoom(BufferSize);
+  attach(output.takeStream());
   return m_File != nullptr;
 }
 

@@ -9,6 +9,8 @@
 
 #include "Plugins/Shared/Meshing/ByteOrder.h"
 
+class TavoOutputFile;
+
 namespace Velmora {
 namespace meshing {
 
@@ -40,6 +42,9 @@ class BufferedFileWriter {
   // fopen with the mode; false when the file cannot be opened. The buffer is made first, so
   // that a failed allocation leaves no file behind.
   bool open(const std::string& path, const char* mode);
+  // Writes into the output's temporary file (or its device); the owner commits it after close().
+  // False when the output holds no open file.
+  bool open(TavoOutputFile& output);
   // Takes over an open stream (null counts as a failed open).
   void attach(std::FILE* file);
   bool isOpen() const { return m_File != nullptr; }

@@ -1,8 +1,12 @@
 #include "Plugins/Shared/Meshing/MeshTextTokenizer.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+
+#include "Tavo/TavoPathCheck.h"
 
 namespace Velmora {
 namespace meshing {
@@ -23,12 +27,20 @@ MeshTextTokenizer::~MeshTextTokenizer() { close(); }
 
 bool MeshTextTokenizer::open(const std::string& path) {
   close();
-  m_File = std::fopen(path.c_str(), "rb");
+  m_OpenError.clear();
+  // A FIFO, socket, device or folder is refused before anything waits on it.
+  const int handle = tavoOpenRegularInput(path, &m_OpenError);
+  if (handle < 0) {
+    return false;
+  }
+  m_File = ::fdopen(handle, "rb");
   if (m_File == nullptr) {
+    m_OpenError = std::strerror(errno);
+    ::close(handle);
     return false;
   }
   struct stat info;
-  if (fstat(fileno(m_File), &info) == 0) {
+  if (fstat(handle, &info) == 0) {
     m_Regular = S_ISREG(info.st_mode);
     m_FileSize = info.st_size > 0 ? uint64_t(info.st_size) : 0;
   }
@@ -43,6 +55,7 @@ void MeshTextTokenizer::close() {
   }
   m_Buffer.reset();
   m_Regular = false;
+  m_ReadFailed = false;
   m_Begin = m_End = 0;
   m_AtEnd = false;
   m_FileSize = m_Consumed = 0;
@@ -62,6 +75,7 @@ bool MeshTextTokenizer::fill() {
   const size_t read = std::fread(m_Buffer.get() + m_End, 1, BufferSize - m_End, m_File);
   m_End += read;
   m_AtEnd = read == 0;
+  m_ReadFailed = m_ReadFailed || std::ferror(m_File) != 0;
   return read > 0;
 }
 

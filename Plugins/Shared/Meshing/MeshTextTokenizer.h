@@ -30,11 +30,15 @@ class MeshTextTokenizer {
   MeshTextTokenizer(const MeshTextTokenizer&) = delete;
   MeshTextTokenizer& operator=(const MeshTextTokenizer&) = delete;
 
-  // Opens the file for reading ("rb"); false when it cannot be opened.
+  // Opens a regular file for reading; false, with openError() saying why, when it cannot be
+  // opened or is a FIFO, socket, device or folder (refused without waiting on it).
   bool open(const std::string& path);
+  const std::string& openError() const { return m_OpenError; }
   void close();
   // The open file is a regular file, not a device, pipe or folder.
   bool isRegularFile() const { return m_Regular; }
+  // A read of the file failed (the bytes before it were handed out as if the file ended).
+  bool readFailed() const { return m_ReadFailed; }
   // Bytes not read yet of the size the file had when it was opened: an upper bound on what the
   // rest can hold (0 once more than that has been read, as from a file that grew meanwhile).
   uint64_t bytesRemaining() const { return m_Consumed < m_FileSize ? m_FileSize - m_Consumed : 0; }
@@ -59,6 +63,8 @@ class MeshTextTokenizer {
 
   std::FILE* m_File = nullptr;
   bool m_Regular = false;
+  bool m_ReadFailed = false;
+  std::string m_OpenError;
   std::unique_ptr<char[]> m_Buffer;
   size_t m_Begin = 0;  // unread bytes are [m_Begin, m_End)
   size_t m_End = 0;

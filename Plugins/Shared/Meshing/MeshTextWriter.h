@@ -17,6 +17,8 @@ class MeshTextWriter {
  public:
   // fopen(path, "w"); false when the file cannot be created.
   bool open(const std::string& path) { return m_File.open(path, "w"); }
+  // Writes into the output's file, which its owner commits after close().
+  bool open(TavoOutputFile& output) { return m_File.open(output); }
   // "%d\n"
   void countLine(int64_t count);
   // "%10d    %3d    %8.4f %8.4f %8.4f\n", the coordinates given already formatted as "%8.4f".

@@ -125,7 +125,9 @@ TEST(MeshTextTokenizer, BytesRemainingCountFromTheSizeAtOpening) {
   std::string_view field;
   ASSERT_TRUE(tokens.nextField(field));
   EXPECT_EQ(tokens.bytesRemaining(), 3u);
-  ASSERT_TRUE(tokens.open(dir.path()));
+  // What is no regular file is refused at the open, saying what it is.
+  EXPECT_FALSE(tokens.open(dir.path()));
+  EXPECT_EQ(tokens.openError(), "it is a directory, not a regular file");
   EXPECT_FALSE(tokens.isRegularFile());
   EXPECT_EQ(tokens.nextLine(), MeshTextTokenizer::Line::End);
 }

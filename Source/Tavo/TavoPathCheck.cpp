@@ -1,0 +1,195 @@
+#include "Tavo/TavoPathCheck.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <cstdlib>
+#include <memory>
+
+#include "Tavo/TavoFileSystem.h"
+
+TavoPathKind tavoPathKindOfMode(unsigned int mode) {
+  if (S_ISDIR(mode)) {
+    return TavoPathKind::Directory;
+  }
+  if (S_ISFIFO(mode)) {
+    return TavoPathKind::Fifo;
+  }
+  if (S_ISSOCK(mode)) {
+    return TavoPathKind::Socket;
+  }
+  if (S_ISCHR(mode)) {
+    return TavoPathKind::CharacterDevice;
+  }
+  if (S_ISBLK(mode)) {
+    return TavoPathKind::BlockDevice;
+  }
+  return TavoPathKind::Regular;
+}
+
+namespace {
+
+// The path made absolute with its folder resolved by the system (links, "..", "."), so that two
+// spellings of a file not yet made compare equal; a folder that does not exist is tidied as text.
+std::string normalisedPath(const std::string& path) {
+  std::string absolute = TavoFileSystem::toAbsolutePath(tavoLinkTarget(path));
+  while (absolute.size() > 1 && absolute.back() == '/') {
+    absolute.pop_back();
+  }
+  const size_t slash = absolute.rfind('/');
+  const std::string folder = slash == 0 ? std::string("/") : absolute.substr(0, slash);
+  const std::string name = absolute.substr(slash + 1);
+  const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(folder.c_str(), nullptr),
+                                                              &std::free);
+  if (resolved == nullptr) {
+    return TavoFileSystem::tidyPath(absolute);
+  }
+  const std::string base = resolved.get();
+  return TavoFileSystem::tidyPath(base == "/" ? "/" + name : base + "/" + name);
+}
+
+std::string quoted(const std::string& role, const std::string& path) {
+  return role + " '" + path + "'";
+}
+
+}  // namespace
+
+std::string tavoLinkTarget(const std::string& path) {
+  std::string current = path;
+  // The system gives up on longer chains too (ELOOP).
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat info;
+    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+      return current;
+    }
+    std::string target(size_t(info.st_size > 0 ? info.st_size : PATH_MAX) + 1, '\0');
+    const ssize_t length = ::readlink(current.c_str(), &target[0], target.size());
+    if (length < 0 || size_t(length) >= target.size()) {
+      return current;
+    }
+    target.resize(size_t(length));
+    if (!target.empty() && target[0] != '/') {
+      const size_t slash = current.rfind('/');
+      target = (slash == std::string::npos ? std::string() : current.substr(0, slash + 1)) + target;
+    }
+    current = target;
+  }
+  return path;
+}
+
+TavoPathKind tavoPathKind(const std::string& path) {
+  struct stat info;
+  if (path.empty() || ::stat(path.c_str(), &info) != 0) {
+    return TavoPathKind::Missing;
+  }
+  return tavoPathKindOfMode(info.st_mode);
+}
+
+const char* tavoPathKindText(TavoPathKind kind) {
+  switch (kind) {
+    case TavoPathKind::Missing:
+      return "nothing";
+    case TavoPathKind::Regular:
+      return "a file";
+    case TavoPathKind::Directory:
+      return "a directory";
+    case TavoPathKind::Fifo:
+      return "a FIFO";
+    case TavoPathKind::Socket:
+      return "a socket";
+    case TavoPathKind::CharacterDevice:
+      return "a character device";
+    case TavoPathKind::BlockDevice:
+      return "a block device";
+  }
+  return "nothing";
+}
+
+int tavoOpenRegularInput(const std::string& path, std::string* problem) {
+  const int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (handle < 0) {
+    *problem = std::strerror(errno);
+    return -1;
+  }
+  struct stat info;
+  if (::fstat(handle, &info) != 0) {
+    *problem = std::strerror(errno);
+    ::close(handle);
+    return -1;
+  }
+  const TavoPathKind kind = tavoPathKindOfMode(info.st_mode);
+  if (kind != TavoPathKind::Regular) {
+    *problem = std::string("it is ") + tavoPathKindText(kind) + ", not a regular file";
+    ::close(handle);
+    return -1;
+  }
+  // Reads of a regular file do not block anyway; the flag only kept the open from waiting.
+  ::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) & ~O_NONBLOCK);
+  return handle;
+}
+
+bool tavoSameFile(const std::string& first, const std::string& second) {
+  if (first.empty() || second.empty()) {
+    return false;
+  }
+  struct stat a;
+  struct stat b;
+  const bool firstExists = ::stat(first.c_str(), &a) == 0;
+  const bool secondExists = ::stat(second.c_str(), &b) == 0;
+  if (firstExists && secondExists) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  }
+  return !firstExists && !secondExists && normalisedPath(first) == normalisedPath(second);
+}
+
+void TavoPathCheck::addInput(const std::string& role, const std::string& path) {
+  m_Inputs.push_back({role, path});
+}
+
+void TavoPathCheck::addOutput(const std::string& role, const std::string& path) {
+  m_Outputs.push_back({role, path});
+}
+
+std::string TavoPathCheck::problem() const {
+  for (const Entry& input : m_Inputs) {
+    const TavoPathKind kind = tavoPathKind(input.path);
+    if (kind != TavoPathKind::Missing && kind != TavoPathKind::Regular) {
+      return quoted(input.role, input.path) + " is " + tavoPathKindText(kind) +
+             ", not a regular file";
+    }
+  }
+  for (size_t o = 0; o < m_Outputs.size(); ++o) {
+    const Entry& output = m_Outputs[o];
+    if (output.path.empty()) {
+      continue;
+    }
+    const TavoPathKind kind = tavoPathKind(output.path);
+    if (kind != TavoPathKind::Missing && kind != TavoPathKind::Regular &&
+        kind != TavoPathKind::CharacterDevice) {
+      return quoted(output.role, output.path) + " is " + tavoPathKindText(kind) +
+             "; an output must be a file";
+    }
+    for (const Entry& input : m_Inputs) {
+      if (tavoSameFile(output.path, input.path)) {
+        return quoted(output.role, output.path) + " is the same file as " +
+               quoted(input.role, input.path) + "; an output may not replace an input";
+      }
+    }
+    // Several outputs may go to one device (/dev/null), never to one file.
+    if (kind == TavoPathKind::CharacterDevice) {
+      continue;
+    }
+    for (size_t earlier = 0; earlier < o; ++earlier) {
+      if (tavoSameFile(output.path, m_Outputs[earlier].path)) {
+        return quoted(output.role, output.path) + " is the same file as " +
+               quoted(m_Outputs[earlier].role, m_Outputs[earlier].path) +
+               "; each output needs a file of its own";
+      }
+    }
+  }
+  return std::string();
+}

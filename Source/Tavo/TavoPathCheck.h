@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What a path names, its symbolic links followed.
+enum class TavoPathKind { Missing, Regular, Directory, Fifo, Socket, CharacterDevice, BlockDevice };
+
+TavoPathKind tavoPathKind(const std::string& path);
+// The kind of a stat mode (st_mode).
+TavoPathKind tavoPathKindOfMode(unsigned int mode);
+// "a directory", "a FIFO", "a socket", "a character device", "a block device"; "a file" for a
+// regular file and "nothing" for a missing path.
+const char* tavoPathKindText(TavoPathKind kind);
+
+// Opens an input for reading (close-on-exec) without ever blocking on a FIFO: -1, with *problem
+// set ("it is a FIFO, not a regular file", or the system's reason), when it cannot be opened or
+// is not a regular file.
+int tavoOpenRegularInput(const std::string& path, std::string* problem);
+
+// The name a write to path replaces: path itself, or the end of the chain of symbolic links it
+// starts (relative links read from their own folder); path as given for a loop of links.
+std::string tavoLinkTarget(const std::string& path);
+
+// True when both paths name one file: the same device and inode where both exist, else the same
+// path once made absolute, its folder's "..", "." and symbolic links resolved.
+bool tavoSameFile(const std::string& first, const std::string& second);
+
+// The checks a run makes of its file parameters before anything is opened for writing: every
+// input must be a regular file; an output may not be a directory, FIFO, socket or block device,
+// nor one of the inputs or another output. Empty paths and missing inputs are left to the
+// caller's own messages. Each path is named by its role, the parameter that holds it.
+class TavoPathCheck {
+ public:
+  void addInput(const std::string& role, const std::string& path);
+  void addOutput(const std::string& role, const std::string& path);
+
+  // The first problem as one sentence naming the parameters; empty when there is none.
+  std::string problem() const;
+
+ private:
+  struct Entry {
+    std::string role;
+    std::string path;
+  };
+  std::vector<Entry> m_Inputs;
+  std::vector<Entry> m_Outputs;
+};

@@ -1,0 +1,120 @@
+#include "Plugins/Shared/Meshing/MeshTextReader.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+
+namespace Velmora {
+namespace meshing {
+namespace {
+
+using testsupport::TemporaryDirectory;
+using testsupport::writeFile;
+
+constexpr const char* kLayout = "a node as id, type, x, y, z";
+
+// Reads a nodes file of five-field records whole: "" when the rule accepts it, else the error
+// without the path.
+std::string readNodes(const std::string& text) {
+  TemporaryDirectory dir;
+  const std::string path = dir.file("nodes.txt");
+  writeFile(path, text);
+  MeshTextReader reader;
+  EXPECT_TRUE(reader.open(path));
+  int64_t count = 0;
+  bool ok = reader.readCount("node count", 1000, count);
+  for (int64_t i = 0; ok && i < count; ++i) {
+    ok = reader.nextRecord(5, kLayout);
+  }
+  ok = ok && reader.finish();
+  std::string error = reader.error();
+  EXPECT_EQ(ok, error.empty()) << error;
+  if (error.rfind(path, 0) == 0) {
+    error.erase(0, path.size());
+  }
+  return error;
+}
+
+TEST(MeshTextReader, ARecordIsOneLineWithExactlyItsFields) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"plain", "2\n0 2 0 0 0\n1 2 1 1 1\n", ""},
+      {"blank lines and carriage returns", "\n2\r\n\n0 2 0 0 0\r\n \t\n1 2 1 1 1\r\n\n\n", ""},
+      {"no final line feed", "2\n0 2 0 0 0\n1 2 1 1 1", ""},
+      {"no records", "0\n", ""},
+      {"extra fields", "2\n0 2 0 0 0 9 9\n1 2 1 1 1\n",
+       " line 2: expected a node as id, type, x, y, z: 5 fields, not 7"},
+      {"many extra fields", "1\n0 2 0 0 0 1 2 3 4 5 6 7 8 9\n",
+       " line 2: expected a node as id, type, x, y, z: 5 fields, not more than 12"},
+      {"missing field", "2\n0 2 0 0\n1 2 1 1 1\n",
+       " line 2: expected a node as id, type, x, y, z: 5 fields, not 4"},
+      {"record over two lines", "1\n0 2 0\n0 0\n",
+       " line 2: expected a node as id, type, x, y, z: 5 fields, not 3"},
+      {"text after the records", "1\n0 2 0 0 0\n1 2 1 1 1\n",
+       " line 3: text after the 1 records the first line announces"},
+      {"fewer records than counted", "3\n0 2 0 0 0\n\n1 2 1 1 1\n",
+       " line 4: the file ends after 2 of its 3 records"},
+      {"count with a second field", "2 5\n", " line 1: expected the node count alone on the first line"},
+      {"count out of range", "1001\n", " line 1: the node count 1001 is outside 0 to 1000"},
+      {"empty file", "", ": the file is empty; its first line must hold the node count"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(readNodes(c.text), c.error) << c.name;
+  }
+}
+
+TEST(MeshTextReader, AFieldThatDoesNotConvertIsNamedWithTheReason) {
+  TemporaryDirectory dir;
+  const std::string path = dir.file("nodes.txt");
+  writeFile(path, "1\n1.5 3e9 1e39 nan 1e400 abc +2 -0\n");
+  MeshTextReader reader;
+  ASSERT_TRUE(reader.open(path));
+  int64_t count = 0;
+  ASSERT_TRUE(reader.readCount("node count", 10, count));
+  ASSERT_TRUE(reader.nextRecord(8, "eight fields"));
+  int32_t whole = 0;
+  float single = 0;
+  double real = 0;
+  EXPECT_FALSE(reader.integerField(0, whole));
+  EXPECT_EQ(reader.fieldError(0, "id", true), path + " line 2: id '1.5' is not a whole number");
+  EXPECT_FALSE(reader.integerField(1, whole));
+  EXPECT_EQ(reader.fieldError(1, "type", true), path + " line 2: type '3e9' is out of range");
+  EXPECT_FALSE(reader.floatField(2, single));
+  EXPECT_EQ(reader.fieldError(2, "x", false), path + " line 2: x '1e39' is out of range");
+  EXPECT_FALSE(reader.realField(3, real));
+  EXPECT_EQ(reader.fieldError(3, "y", false), path + " line 2: y 'nan' is not a finite number");
+  EXPECT_FALSE(reader.realField(4, real));
+  EXPECT_EQ(reader.fieldError(4, "z", false), path + " line 2: z '1e400' is out of range");
+  EXPECT_FALSE(reader.realField(5, real));
+  EXPECT_EQ(reader.fieldError(5, "w", false), path + " line 2: w 'abc' is not a number");
+  EXPECT_TRUE(reader.integerField(6, whole));
+  EXPECT_EQ(whole, 2);
+  EXPECT_TRUE(reader.floatField(7, single));
+  EXPECT_TRUE(std::signbit(single));
+  EXPECT_TRUE(reader.finish());
+}
+
+TEST(MeshTextReader, WhatIsNoRegularFileIsRefusedAtOnce) {
+  TemporaryDirectory dir;
+  ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0666), 0);
+  MeshTextReader reader;
+  EXPECT_FALSE(reader.open(dir.file("fifo")));
+  EXPECT_EQ(reader.error(), dir.file("fifo") + ": it is a FIFO, not a regular file");
+  EXPECT_FALSE(reader.open(dir.path()));
+  EXPECT_EQ(reader.error(), dir.path() + ": it is a directory, not a regular file");
+  EXPECT_FALSE(reader.open(dir.file("missing")));
+  EXPECT_EQ(reader.error(), dir.file("missing") + ": No such file or directory");
+}
+
+}  // namespace
+}  // namespace meshing
+}  // namespace Velmora
