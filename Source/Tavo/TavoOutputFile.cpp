@@ -27,7 +27,8 @@ std::string randomSuffix() {
 // ".<name>.XXXXXX" beside target; a long name is cut so that the whole stays within NAME_MAX.
 std::string temporaryName(const std::string& target) {
   const size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  const std::string folder =
+      slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
   constexpr size_t kLongestKept = 200;
   if (name.size() > kLongestKept) {

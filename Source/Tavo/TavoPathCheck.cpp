@@ -6,8 +6,8 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "Tavo/TavoFileSystem.h"
@@ -44,7 +44,7 @@ std::string normalisedPath(const std::string& path) {
   const std::string folder = slash == 0 ? std::string("/") : absolute.substr(0, slash);
   const std::string name = absolute.substr(slash + 1);
   const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(folder.c_str(), nullptr),
-                                                              &std::free);
+                                                             &std::free);
   if (resolved == nullptr) {
     return TavoFileSystem::tidyPath(absolute);
   }

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -90,11 +93,9 @@ FileSizeLimit::~FileSizeLimit() {
   std::signal(SIGXFSZ, m_Handler);
 }
 
-ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments) {
-  ProgramResult result;
-  TemporaryDirectory scratch;
-  const std::string capture = scratch.file("output.txt");
-
+StartedProgram::StartedProgram(const std::string& program,
+                               const std::vector<std::string>& arguments) {
+  const std::string capture = m_Scratch.file("output.txt");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, capture.c_str(),
@@ -110,20 +111,95 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
   argv.push_back(nullptr);
 
   pid_t pid = 0;
-  int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    m_Pid = pid;
+  }
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) {
+}
+
+StartedProgram::~StartedProgram() {
+  if (running()) {
+    signal(SIGKILL);
+  }
+  wait();
+}
+
+bool StartedProgram::running() {
+  if (m_Pid <= 0 || m_Reaped) {
+    return false;
+  }
+  const pid_t done = waitpid(m_Pid, &m_Status, WNOHANG);
+  m_Reaped = done == m_Pid;
+  return done == 0;
+}
+
+void StartedProgram::signal(int number) {
+  if (m_Pid > 0 && !m_Reaped) {
+    ::kill(m_Pid, number);
+  }
+}
+
+ProgramResult StartedProgram::wait(int timeLimitSeconds) {
+  ProgramResult result;
+  if (m_Pid <= 0) {
+    result.output = "the program could not be started";
+    return result;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeLimitSeconds);
+  while (running()) {
+    if (timeLimitSeconds > 0 && std::chrono::steady_clock::now() > deadline) {
+      signal(SIGKILL);
+      result.timedOut = true;
+      waitpid(m_Pid, &m_Status, 0);
+      m_Reaped = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (m_Reaped && WIFEXITED(m_Status)) {
+    result.exitStatus = WEXITSTATUS(m_Status);
+  }
+  result.output = readFile(m_Scratch.file("output.txt"));
+  return result;
+}
+
+ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         int timeLimitSeconds) {
+  StartedProgram started(program, arguments);
+  if (!started.started()) {
+    ProgramResult result;
     result.output = "cannot start " + program;
     return result;
+  }
+  return started.wait(timeLimitSeconds);
+}
+
+int runInChild(const std::function<int()>& body, int timeLimitSeconds) {
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid < 0) {
+    return -1;
+  }
+  if (pid == 0) {
+    alarm(unsigned(timeLimitSeconds));
+    const int status = body();
+    std::fflush(nullptr);
+    _exit(status);
   }
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
   }
-  if (WIFEXITED(status)) {
-    result.exitStatus = WEXITSTATUS(status);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> folderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    names.push_back(entry.path().filename().string());
   }
-  result.output = readFile(capture);
-  return result;
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::string samplesDirectory() {

@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -25,15 +26,48 @@ class TemporaryDirectory {
 };
 
 std::string readFile(const std::string& path);
+// The names in a folder but "." and "..", sorted; empty when it cannot be read.
+std::vector<std::string> folderEntries(const std::string& folder);
 void writeFile(const std::string& path, const std::string& bytes);
 bool fileExists(const std::string& path);
 
-// Runs a program without a shell; standard output and error are captured together.
+// Runs a program without a shell; standard output and error are captured together. A program
+// still running after timeLimitSeconds (0: no limit) is killed and counts as timed out.
 struct ProgramResult {
   int exitStatus = -1;  // -1 when the program did not exit normally
   std::string output;
+  bool timedOut = false;
 };
-ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments);
+ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         int timeLimitSeconds = 0);
+
+// A program started in the background, for tests that signal it or run several at once. It is
+// killed and reaped if it still runs when the object dies.
+class StartedProgram {
+ public:
+  StartedProgram(const std::string& program, const std::vector<std::string>& arguments);
+  ~StartedProgram();
+  StartedProgram(const StartedProgram&) = delete;
+  StartedProgram& operator=(const StartedProgram&) = delete;
+
+  bool started() const { return m_Pid > 0; }
+  // Whether it still runs (false once it has been waited for).
+  bool running();
+  void signal(int number);
+  // Waits until it ends, killing it after timeLimitSeconds (0: no limit).
+  ProgramResult wait(int timeLimitSeconds = 0);
+
+ private:
+  TemporaryDirectory m_Scratch;
+  int m_Pid = -1;
+  int m_Status = 0;
+  bool m_Reaped = false;
+};
+
+// Runs body in a forked child whose exit status is what body returns: -1 when the child was
+// killed for running past timeLimitSeconds or ended by a signal. For tests of calls that might
+// block for ever (an open of a FIFO).
+int runInChild(const std::function<int()>& body, int timeLimitSeconds);
 
 // The system's Python; Debian's python3-vtk9 gives it VTK's readers, the independent checks of
 // the files we write.

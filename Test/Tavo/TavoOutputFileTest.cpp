@@ -1,6 +1,4 @@
-#include "Tavo/TavoOutputFile.h"
-
-#include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -12,28 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "Tavo/TavoOutputFile.h"
 #include "Tavo/TavoPathCheck.h"
 #include "TestSupport.h"
 
+using testsupport::folderEntries;
 using testsupport::readFile;
 using testsupport::TemporaryDirectory;
 using testsupport::writeFile;
 
 namespace {
-
-std::vector<std::string> folderEntries(const std::string& folder) {
-  std::vector<std::string> names;
-  if (DIR* dir = ::opendir(folder.c_str())) {
-    while (const dirent* entry = ::readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..") {
-        names.push_back(name);
-      }
-    }
-    ::closedir(dir);
-  }
-  return names;
-}
 
 bool writeAll(int handle, const std::string& bytes) {
   return ::write(handle, bytes.data(), bytes.size()) == ssize_t(bytes.size());
@@ -204,9 +190,17 @@ TEST(TavoOpenRegularInput, RefusesWhatIsNoRegularFileWithoutBlocking) {
   TemporaryDirectory dir;
   ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0666), 0);
   writeFile(dir.file("file"), "bytes");
+  // A plain open of a FIFO for reading waits for a writer; the time bound ends it.
+  const std::string fifo = dir.file("fifo");
+  EXPECT_EQ(
+      testsupport::runInChild([&fifo] { return ::open(fifo.c_str(), O_RDONLY) < 0 ? 1 : 0; }, 1),
+      -1);
   std::string problem;
-  // Opening a FIFO for reading would wait for a writer; this must return at once.
-  EXPECT_EQ(tavoOpenRegularInput(dir.file("fifo"), &problem), -1);
+  EXPECT_EQ(
+      testsupport::runInChild(
+          [&fifo, &problem] { return tavoOpenRegularInput(fifo, &problem) == -1 ? 7 : 0; }, 5),
+      7);
+  EXPECT_EQ(tavoOpenRegularInput(fifo, &problem), -1);
   EXPECT_EQ(problem, "it is a FIFO, not a regular file");
   EXPECT_EQ(tavoOpenRegularInput(dir.path(), &problem), -1);
   EXPECT_EQ(problem, "it is a directory, not a regular file");
@@ -229,9 +223,12 @@ TEST(TavoPathCheck, OneFileByAnyOfItsNamesIsFound) {
   ASSERT_EQ(::symlink("d/in.txt", dir.file("soft.txt").c_str()), 0);
   ASSERT_EQ(::symlink("d", dir.file("folder-link").c_str()), 0);
   const std::string in = dir.file("d/in.txt");
-  const std::vector<std::string> sameAsInput = {
-      in, dir.file("d/../d/in.txt"), dir.file("./d//in.txt"), dir.file("hard.txt"),
-      dir.file("soft.txt"), dir.file("folder-link/in.txt")};
+  const std::vector<std::string> sameAsInput = {in,
+                                                dir.file("d/../d/in.txt"),
+                                                dir.file("./d//in.txt"),
+                                                dir.file("hard.txt"),
+                                                dir.file("soft.txt"),
+                                                dir.file("folder-link/in.txt")};
   for (const std::string& output : sameAsInput) {
     TavoPathCheck check;
     check.addInput("NodesFile", in);
@@ -246,7 +243,8 @@ TEST(TavoPathCheck, OneFileByAnyOfItsNamesIsFound) {
   outputs.addOutput("OutputEdgesFile", dir.file("folder-link/../d/new.txt"));
   EXPECT_EQ(outputs.problem(), "OutputEdgesFile '" + dir.file("folder-link/../d/new.txt") +
                                    "' is the same file as OutputNodesFile '" +
-                                   dir.file("d/new.txt") + "'; each output needs a file of its own");
+                                   dir.file("d/new.txt") +
+                                   "'; each output needs a file of its own");
 
   TavoPathCheck distinct;
   distinct.addInput("NodesFile", in);

@@ -68,8 +68,8 @@ bool MeshTextReader::nextRecord(size_t fields, const std::string& layout) {
   if (fieldCount() != fields) {
     const std::string found = fieldCount() > MaxFields ? "more than " + std::to_string(MaxFields)
                                                        : std::to_string(fieldCount());
-    m_Error = lineError("expected " + layout + ": " + std::to_string(fields) + " fields, not " +
-                        found);
+    m_Error =
+        lineError("expected " + layout + ": " + std::to_string(fields) + " fields, not " + found);
     return false;
   }
   return true;
@@ -98,8 +98,7 @@ bool MeshTextReader::floatField(size_t index, float& value) const {
          std::isfinite(value);
 }
 
-std::string MeshTextReader::fieldError(size_t index, const std::string& what,
-                                       bool integer) const {
+std::string MeshTextReader::fieldError(size_t index, const std::string& what, bool integer) const {
   const std::string_view text =
       index < fieldCount() && index < MaxFields ? m_Tokens.field(index) : std::string_view();
   std::string reason = "is not a number";

@@ -1,5 +1,3 @@
-#include "Plugins/Shared/Meshing/MeshTextReader.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Plugins/Shared/Meshing/MeshTextReader.h"
 #include "TestSupport.h"
 
 namespace Velmora {
@@ -63,7 +62,8 @@ TEST(MeshTextReader, ARecordIsOneLineWithExactlyItsFields) {
        " line 3: text after the 1 records the first line announces"},
       {"fewer records than counted", "3\n0 2 0 0 0\n\n1 2 1 1 1\n",
        " line 4: the file ends after 2 of its 3 records"},
-      {"count with a second field", "2 5\n", " line 1: expected the node count alone on the first line"},
+      {"count with a second field", "2 5\n",
+       " line 1: expected the node count alone on the first line"},
       {"count out of range", "1001\n", " line 1: the node count 1001 is outside 0 to 1000"},
       {"empty file", "", ": the file is empty; its first line must hold the node count"},
   };
