@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Plugins/Shared/Meshing/StlFacets.h"
+#include "Tavo/TavoOutputFile.h"
 
 namespace Velmora {
 namespace meshing {
@@ -14,9 +15,10 @@ SMStlWriter::SMStlWriter(int32_t grainId, const std::string& path)
 
 SMStlWriter::~SMStlWriter() { close(); }
 
-SMStlWriter::Pointer SMStlWriter::make(int32_t grainId, const std::string& path) {
-  Pointer writer(new SMStlWriter(grainId, path));
-  if (writer->open("wb") != 0) {
+SMStlWriter::Pointer SMStlWriter::make(int32_t grainId, TavoOutputFile& output) {
+  Pointer writer(new SMStlWriter(grainId, output.writtenPath()));
+  writer->m_File = output.takeStream();
+  if (writer->m_File == nullptr) {
     return Pointer();
   }
   const int32_t header =

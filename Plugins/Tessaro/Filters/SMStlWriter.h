@@ -8,13 +8,17 @@
 
 #include "Plugins/Shared/Meshing/StlFacets.h"
 
+class TavoOutputFile;
+
 namespace Velmora {
 namespace meshing {
 
 // One grain's binary STL file, written while the volume is meshed: an 80-byte header, the
 // little-endian uint32 facet count and 50 bytes per facet (normal, three vertices, a zero
-// attribute). The count at bytes 80-83 is kept equal to the facets written after every append,
-// so a run that ends early leaves a file whose count matches its facets.
+// attribute). The count at bytes 80-83 is kept equal to the facets written after every append.
+// The writer works on the output's written file by name, reopening it for each append, so that a
+// run with thousands of grains holds no descriptor between its steps; the output's owner
+// commits it.
 class SMStlWriter {
  public:
   using Pointer = boost::shared_ptr<SMStlWriter>;
@@ -22,9 +26,9 @@ class SMStlWriter {
   static constexpr size_t HeaderSize = kStlHeaderSize;
   static constexpr size_t FacetSize = kStlFacetSize;
 
-  // A writer whose file has been created with its header and a count of 0; empty when the
-  // file cannot be created.
-  static Pointer make(int32_t grainId, const std::string& path);
+  // A writer whose output (made, not yet committed) holds the header and a count of 0; its
+  // descriptor is closed. Empty when the header cannot be written.
+  static Pointer make(int32_t grainId, TavoOutputFile& output);
   static bool matchesClassTag(const char* name);
 
   virtual std::string classTag() const;
@@ -45,6 +49,7 @@ class SMStlWriter {
 
   uint32_t triangleCount() const { return m_TriangleCount; }
   int32_t grainId() const { return m_GrainId; }
+  // The file written: the output's temporary file until it is committed.
   std::string fileName() const { return m_FileName; }
 
   static std::string numberToText(int32_t value) { return std::to_string(value); }

@@ -1,7 +1,6 @@
 #include "Plugins/Tessaro/Filters/SMTempFile.h"
 
 #include "Plugins/Shared/Meshing/ByteOrder.h"
-#include "Tavo/TavoFileSystem.h"
 
 namespace Velmora {
 
@@ -10,21 +9,44 @@ using meshing::storeLittle32;
 
 SMTempFile::Pointer SMTempFile::make() { return Pointer(new SMTempFile()); }
 
-SMTempFile::~SMTempFile() {
-  if (m_AutoDelete) {
-    TAVO_FILESYSTEM_BASE_CLASS::removeFile(m_FilePath);
+// The output removes a file that was not committed.
+SMTempFile::~SMTempFile() = default;
+
+bool SMTempFile::create() {
+  if (!m_Output.create(m_FilePath)) {
+    m_Error = m_Output.error();
+    return false;
   }
+  if (m_Output.isDevice()) {
+    m_Output.closeHandle();
+    m_Error = "it is a character device, not a file";
+    return false;
+  }
+  m_Error.clear();
+  return true;
 }
 
 std::FILE* SMTempFile::openForAppend() {
-  if (m_FilePath.empty()) {
-    return nullptr;
-  }
-  std::FILE* file = std::fopen(m_FilePath.c_str(), m_Started ? "ab" : "wb");
+  // The first append takes the descriptor create() opened; later ones reopen the file by name.
+  std::FILE* file = m_Output.handle() >= 0 ? m_Output.takeStream()
+                    : m_Output.writtenPath().empty()
+                        ? nullptr
+                        : std::fopen(m_Output.writtenPath().c_str(), "ab");
   if (file != nullptr) {
-    m_Started = true;
+    std::setvbuf(file, nullptr, _IONBF, 0);
   }
   return file;
+}
+
+bool SMTempFile::commit() {
+  if (m_AutoDelete) {
+    return true;
+  }
+  if (!m_Output.commit()) {
+    m_Error = m_Output.error();
+    return false;
+  }
+  return true;
 }
 
 void SMTempFile::encodeNode(uint8_t* record, int32_t id, int32_t kind, const float position[3]) {

@@ -5,11 +5,14 @@
 #include <cstdio>
 #include <string>
 
+#include "Tavo/TavoOutputFile.h"
+
 namespace Velmora {
 
-// The name of one of the slice mesher's temporary files; the file is removed when the object
-// dies with auto-delete set. The first append of the object's life truncates the file, so no
-// record of an earlier run can reach this run's mesh.
+// One of the slice mesher's temporary files. Its records go to a fresh file made beside the
+// named path, never into a file of that name: commit() renames it onto the name when the file
+// is to be kept (auto-delete off), and a file never committed is removed with the object, so a
+// file of that name is replaced only by a run that succeeded and keeps its files.
 class SMTempFile {
  public:
   using Pointer = boost::shared_ptr<SMTempFile>;
@@ -27,9 +30,18 @@ class SMTempFile {
   bool AutoDelete() const { return m_AutoDelete; }
   void setAutoDelete(bool value) { m_AutoDelete = value; }
 
-  // Opens the file for appending binary records; the first call creates or truncates it. Null
-  // when it cannot be opened.
+  // Makes the empty file beside FilePath(); false, with error() set, when it cannot be made or
+  // the path names something the records cannot be read back from (a device).
+  bool create();
+  // The file the records go to and are read back from.
+  const std::string& writtenPath() const { return m_Output.writtenPath(); }
+  // A stream appending to the file, unbuffered so that its write counts are the bytes that
+  // reached the file; the caller closes it. Null when it cannot be opened.
   std::FILE* openForAppend();
+  // Renames the file onto FilePath() when it is to be kept; with auto-delete on it stays to be
+  // removed with the object. False, with error() set, when the rename fails.
+  bool commit();
+  const std::string& error() const { return m_Error; }
 
   static void encodeNode(uint8_t* record, int32_t id, int32_t kind, const float position[3]);
   static void encodeTriangle(uint8_t* record, int32_t id, const int32_t nodes[3], int32_t grain0,
@@ -41,7 +53,8 @@ class SMTempFile {
  private:
   std::string m_FilePath;
   bool m_AutoDelete = false;
-  bool m_Started = false;
+  TavoOutputFile m_Output;
+  std::string m_Error;
 };
 
 }  // namespace Velmora

@@ -1,6 +1,7 @@
 #include "Plugins/Tessaro/Filters/SMVtkPolyDataWriter.h"
 
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <limits>
@@ -10,6 +11,8 @@
 #include "Plugins/Shared/Meshing/ByteOrder.h"
 #include "Plugins/Shared/Meshing/PolyDataSections.h"
 #include "Plugins/Tessaro/Filters/SMTempFile.h"
+#include "Tavo/TavoOutputFile.h"
+#include "Tavo/TavoPathCheck.h"
 #include "VelmoraLib/Common/Constants.h"
 
 namespace Velmora {
@@ -27,10 +30,19 @@ class RecordReader {
   RecordReader(const RecordReader&) = delete;
   RecordReader& operator=(const RecordReader&) = delete;
 
+  // Never waits on a FIFO: anything but a regular file fails the open.
   bool open(const std::string& path) {
     close();
-    m_File = std::fopen(path.c_str(), "rb");
     m_Used = m_Filled = 0;
+    std::string problem;
+    const int handle = tavoOpenRegularInput(path, &problem);
+    if (handle < 0) {
+      return false;
+    }
+    m_File = ::fdopen(handle, "rb");
+    if (m_File == nullptr) {
+      ::close(handle);
+    }
     return m_File != nullptr;
   }
   void close() {
@@ -98,10 +110,22 @@ class SMVtkPolyDataWriter::Run {
 
   // Error condition -1 and one message, kept and broadcast.
   void fail(const std::string& text) {
-    w.setErrorCondition(-1);
-    PipelineMessage message(w.filterLabel(), text, -1, PipelineMessage::InputError, -1);
-    w.appendPipelineMessage(message);
+    PipelineMessage message = w.refuse(text);
     w.broadcastMessage(message);
+  }
+
+  // The output's file, made in the writer's set or as its own; null, with *why set, when it
+  // cannot be made.
+  TavoOutputFile* makeOutput(std::string* why) {
+    TavoOutputFile* output = nullptr;
+    if (w.m_OutputSet != nullptr) {
+      output = w.m_OutputSet->create(w.m_OutputVtkFile);
+      *why = w.m_OutputSet->error();
+    } else {
+      output = own.create(w.m_OutputVtkFile) ? &own : nullptr;
+      *why = own.error();
+    }
+    return output;
   }
 
   // Hands each of count records to write; false after a short read.
@@ -120,6 +144,8 @@ class SMVtkPolyDataWriter::Run {
   SMVtkPolyDataWriter& w;
   RecordReader nodes;
   RecordReader triangles;
+  // The writer's own output when it has no set; removed unless committed.
+  TavoOutputFile own;
   meshing::BufferedFileWriter out;
   meshing::PolyDataSections vtk;
 };
@@ -166,7 +192,28 @@ void SMVtkPolyDataWriter::writeFilterParameters(FilterParametersWriter* writer) 
   writer->writeIntegerValue("WriteConformalMesh", m_WriteConformalMesh ? 1 : 0);
 }
 
-void SMVtkPolyDataWriter::Preflight() {}
+std::string SMVtkPolyDataWriter::pathProblem() const {
+  TavoPathCheck check;
+  check.addInput("NodesFile", m_NodesFile);
+  check.addInput("TrianglesFile", m_TrianglesFile);
+  check.addOutput("OutputVtkFile", m_OutputVtkFile);
+  return check.problem();
+}
+
+PipelineMessage SMVtkPolyDataWriter::refuse(const std::string& text) {
+  setErrorCondition(-1);
+  PipelineMessage message(filterLabel(), text, -1, PipelineMessage::InputError, -1);
+  appendPipelineMessage(message);
+  return message;
+}
+
+void SMVtkPolyDataWriter::Preflight() {
+  setErrorCondition(0);
+  const std::string problem = pathProblem();
+  if (!problem.empty()) {
+    refuse(problem);
+  }
+}
 
 void SMVtkPolyDataWriter::execute() {
   setErrorCondition(0);
@@ -176,6 +223,10 @@ void SMVtkPolyDataWriter::execute() {
   const std::string trianglesError =
       tag + ": Error reading Triangles file '" + m_TrianglesFile + "'";
 
+  const std::string problem = pathProblem();
+  if (!problem.empty()) {
+    return run.fail(problem);
+  }
   if (!run.nodes.open(m_NodesFile)) {
     return run.fail("Error opening nodes file '" + m_NodesFile + "'");
   }
@@ -202,8 +253,11 @@ void SMVtkPolyDataWriter::execute() {
     return run.fail(tag + ": Error the mesh is too large for a VTK PolyData file '" +
                     m_OutputVtkFile + "'");
   }
-  if (!run.out.open(m_OutputVtkFile, "wb")) {
-    return run.fail(tag + ": Error creating Triangles VTK Visualization '" + m_OutputVtkFile + "'");
+  std::string why;
+  TavoOutputFile* output = run.makeOutput(&why);
+  if (output == nullptr || !run.out.open(*output)) {
+    return run.fail(tag + ": Error creating Triangles VTK Visualization '" + m_OutputVtkFile +
+                    "': " + why);
   }
   vtk.beginPoints(nodeCount);
   if (!Run::eachRecord(run.nodes, nodeCount, [&vtk](const uint8_t* record) {
@@ -253,8 +307,13 @@ void SMVtkPolyDataWriter::execute() {
   }
   run.nodes.close();
   vtk.finish();
+  const std::string writeError =
+      tag + ": Error writing Triangles VTK Visualization '" + m_OutputVtkFile + "'";
   if (!run.out.close()) {
-    return run.fail(tag + ": Error writing Triangles VTK Visualization '" + m_OutputVtkFile + "'");
+    return run.fail(writeError);
+  }
+  if (m_OutputSet == nullptr && !output->commit()) {
+    return run.fail(writeError + ": " + output->error());
   }
   setErrorCondition(0);
   notifyStatus("Vtk PolyData File Writing Complete");

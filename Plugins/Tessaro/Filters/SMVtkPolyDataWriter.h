@@ -7,12 +7,16 @@
 
 #include "VelmoraLib/Common/AbstractFilter.h"
 
+class TavoOutputSet;
+
 namespace Velmora {
 
 // Turns the slice mesher's node and triangle temporary files into one legacy VTK POLYDATA
 // file, ASCII or big-endian binary: nodes as points, triangles as polygons (twice, once per
 // grain, when not conformal), grain labels (and in binary the triangle ids) as cell data, node
-// kinds as point data.
+// kinds as point data. The file is written under a temporary name and renamed onto its name
+// once complete; a writer given an output set makes its file in that set instead, whose owner
+// commits it with the rest of its run.
 class SMVtkPolyDataWriter : public AbstractFilter {
  public:
   using Pointer = boost::shared_ptr<SMVtkPolyDataWriter>;
@@ -40,6 +44,8 @@ class SMVtkPolyDataWriter : public AbstractFilter {
   void setWriteBinaryFile(bool value) { m_WriteBinaryFile = value; }
   bool WriteConformalMesh() const { return m_WriteConformalMesh; }
   void setWriteConformalMesh(bool value) { m_WriteConformalMesh = value; }
+  // The set the output joins (not owned); null: the writer commits its file itself.
+  void setOutputSet(TavoOutputSet* set) { m_OutputSet = set; }
 
  protected:
   SMVtkPolyDataWriter();
@@ -47,11 +53,18 @@ class SMVtkPolyDataWriter : public AbstractFilter {
  private:
   class Run;
 
+  // The first problem of the file parameters (an input that is no file, an output that cannot
+  // be one or would replace an input); empty when there is none.
+  std::string pathProblem() const;
+  // Error condition -1 and the message (origin the label, code -1, kind 5) kept in the list.
+  PipelineMessage refuse(const std::string& text);
+
   std::string m_OutputVtkFile;
   std::string m_NodesFile;
   std::string m_TrianglesFile;
   bool m_WriteBinaryFile = false;
   bool m_WriteConformalMesh = true;
+  TavoOutputSet* m_OutputSet = nullptr;
 };
 
 }  // namespace Velmora

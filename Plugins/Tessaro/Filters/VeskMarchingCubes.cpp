@@ -1,6 +1,10 @@
 #include "Plugins/Tessaro/Filters/VeskMarchingCubes.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <iostream>
 #include <limits>
@@ -15,13 +19,49 @@
 #include "Plugins/Tessaro/Filters/GrainChecker.h"
 #include "Plugins/Tessaro/Filters/PatchOrientation.h"
 #include "Plugins/Tessaro/Filters/SMStlWriter.h"
+#include "Plugins/Tessaro/Filters/SMTempFile.h"
 #include "Plugins/Tessaro/Filters/SMVtkPolyDataWriter.h"
 #include "Plugins/Tessaro/Filters/SliceSlab.h"
 #include "Tavo/TavoFileSystem.h"
+#include "Tavo/TavoOutputFile.h"
+#include "Tavo/TavoPathCheck.h"
 #include "VelmoraLib/Common/Constants.h"
 #include "VelmoraLib/DataContainers/DataContainer.h"
 
 namespace Velmora {
+
+namespace {
+
+// Shortest text that reads back as the value, whatever the process locale.
+std::string numberText(float value) {
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+// prefix, an int32 in decimal, ".stl": the name of a grain's STL file.
+bool isGrainFileName(const std::string& name, const std::string& prefix) {
+  const std::string suffix = ".stl";
+  if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+      name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+    return false;
+  }
+  const std::string number =
+      name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  int32_t grain = 0;
+  const auto parsed = std::from_chars(number.data(), number.data() + number.size(), grain);
+  return parsed.ec == std::errc() && parsed.ptr == number.data() + number.size() &&
+         meshing::SMStlWriter::numberToText(grain) == number;
+}
+
+// The text of a short write of fixed-size records: how many 4-byte values of the first record
+// not written whole reached the file, and that record's id (records are numbered from firstId).
+std::string shortWriteText(uint64_t written, size_t recordSize, const char* what, int64_t firstId) {
+  return "Wrote " + std::to_string((written % recordSize) / 4) + " of " +
+         std::to_string(recordSize / 4) + " of the record of " + what + " " +
+         std::to_string(firstId + int64_t(written / recordSize)) + ".";
+}
+
+}  // namespace
 
 VeskMarchingCubes::VeskMarchingCubes() : m_GrainIdsArrayName(CellData::GrainIds) {
   declareFilterParameters();
@@ -92,6 +132,106 @@ void VeskMarchingCubes::checkInputs(bool /*preflight*/, int64_t voxels, int64_t 
     appendPipelineMessage(label, label + " needs the VTK output file set", -387);
     setErrorCondition(-387);
   }
+  const std::string paths = outputProblem();
+  if (!paths.empty()) {
+    appendPipelineMessage(label, paths, -389);
+    setErrorCondition(-389);
+  }
+  const std::string spacing = spacingProblem();
+  if (!spacing.empty()) {
+    appendPipelineMessage(label, spacing, -390);
+    setErrorCondition(-390);
+  }
+}
+
+// Without an STL folder the temporary files go beside the VTK file, never into '/'.
+std::string VeskMarchingCubes::temporaryFolder() const {
+  return m_StlOutputDirectory.empty() ? TAVO_FILESYSTEM_BASE_CLASS::parentFolder(m_VtkOutputFile)
+                                      : m_StlOutputDirectory;
+}
+
+std::string VeskMarchingCubes::temporaryFilePath(const std::string& name) const {
+  return temporaryFolder() + "/" + m_StlFilePrefix + name;
+}
+
+std::string VeskMarchingCubes::stlFolder() const {
+  return m_StlOutputDirectory + "/" + m_StlFilePrefix + "STL_Files/";
+}
+
+std::string VeskMarchingCubes::outputProblem() const {
+  if (m_VtkOutputFile.empty()) {
+    return std::string();
+  }
+  const std::string in = "' is ";
+  if (!m_StlOutputDirectory.empty()) {
+    const TavoPathKind kind = tavoPathKind(m_StlOutputDirectory);
+    if (kind != TavoPathKind::Missing && kind != TavoPathKind::Directory) {
+      return "StlOutputDirectory '" + m_StlOutputDirectory + in + tavoPathKindText(kind) +
+             ", not a folder";
+    }
+  }
+  TavoPathCheck check;
+  const std::string folderRole =
+      m_StlOutputDirectory.empty() ? "the folder of VtkOutputFile" : "StlOutputDirectory";
+  for (const std::string* name : {&DefaultFileNames::nodes_bin, &DefaultFileNames::triangles_bin}) {
+    const std::string role = folderRole + " + StlFilePrefix + " + *name;
+    const std::string path = temporaryFilePath(*name);
+    // The run's temporary file is made by this name whether it is kept or not.
+    const TavoPathKind kind = tavoPathKind(path);
+    if (kind != TavoPathKind::Missing && kind != TavoPathKind::Regular) {
+      return role + " '" + path + in + tavoPathKindText(kind) +
+             "; the temporary file of that name must be a file";
+    }
+    if (!m_DeleteTempFiles) {
+      check.addOutput(role, path);
+    }
+  }
+  check.addOutput("VtkOutputFile", m_VtkOutputFile);
+  const std::string problem = check.problem();
+  if (!problem.empty() || !m_WriteSTLFile) {
+    return problem;
+  }
+  // The grain ids are not known before the run: any name a grain's file may take is refused.
+  const std::string folder = stlFolder();
+  const std::string folderText =
+      " the STL folder StlOutputDirectory + StlFilePrefix + STL_Files '" + folder + "'";
+  const std::string target = tavoLinkTarget(m_VtkOutputFile);
+  const std::string vtk = "VtkOutputFile '" + m_VtkOutputFile + in;
+  if (tavoSameFile(target, folder)) {
+    return vtk + folderText + "; each output needs a file of its own";
+  }
+  const size_t slash = target.rfind('/');
+  if (isGrainFileName(slash == std::string::npos ? target : target.substr(slash + 1),
+                      m_StlFilePrefix) &&
+      tavoSameFile(TAVO_FILESYSTEM_BASE_CLASS::parentFolder(target), folder)) {
+    return vtk + "named like a grain's STL file in" + folderText +
+           "; each output needs a file of its own";
+  }
+  return std::string();
+}
+
+std::string VeskMarchingCubes::spacingProblem() const {
+  const DataContainer* container = dataContainer();
+  if (container == nullptr) {
+    return std::string();
+  }
+  static const char* const kAxes[3] = {"x", "y", "z"};
+  for (int a = 0; a < 3; ++a) {
+    const float d = container->resolution()[size_t(a)];
+    const std::string axis = std::string("The voxel spacing in ") + kAxes[a];
+    if (!std::isfinite(d)) {
+      return axis + " is " + numberText(d) + "; it must be a finite number";
+    }
+    // Nodes lie up to half a step past the padded voxel centre at (dimension + 1) · spacing,
+    // computed in float as the mesher places them.
+    const int64_t voxels = int64_t(container->dimensions()[size_t(a)]);
+    const float last = float(voxels + 1) * d;
+    if (!std::isfinite(last + d / 2)) {
+      return axis + ", " + numberText(d) + ", puts the nodes of " + std::to_string(voxels) +
+             " voxels beyond the range of float";
+    }
+  }
+  return std::string();
 }
 
 void VeskMarchingCubes::Preflight() {
@@ -104,11 +244,15 @@ void VeskMarchingCubes::Preflight() {
   checkInputs(true, 1, 1, 1);
 }
 
-// The meshing state of one execute: the slab, the step's triangles and the per-grain outputs.
-// It lives only for the run, so a finished run holds no slab memory.
+// The meshing state of one execute: the slab, the step's triangles and the run's files. It lives
+// only for the run, so a finished run holds no slab memory, and a run that did not commit its
+// files leaves none: they are removed with it, then the folders it made.
 class VeskMarchingCubes::Run {
  public:
   explicit Run(VeskMarchingCubes& filter) : f(filter) {}
+  ~Run();
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
 
   // Error condition -1 and the error broadcast; the run stops.
   bool fail(const std::string& text) {
@@ -117,6 +261,9 @@ class VeskMarchingCubes::Run {
     return false;
   }
 
+  // Makes the missing folders of path, noting them for removal should the run fail.
+  bool makeFolders(const std::string& path);
+  SMTempFile::Pointer makeTemporaryFile(const std::string& name, const std::string& what);
   bool setUp(const DataContainer& container);
   // One layer step (the closing step is step Z, meshed against padding).
   bool meshStep(int64_t step, bool triangulate);
@@ -126,6 +273,8 @@ class VeskMarchingCubes::Run {
   int32_t writeStlForLayer(int64_t step);
   bool finishStlFiles();
   bool writePolyData();
+  // Renames every file of the run onto its name, the kept temporary files last.
+  bool commit();
   bool execute(const DataContainer& container);
 
  private:
@@ -134,8 +283,15 @@ class VeskMarchingCubes::Run {
   meshing::StepTriangles triangles;
   meshing::PatchOrientation orientation;
   GrainChecker::Pointer checker;
+  // The per-grain STL files, then the PolyData file: committed together.
+  TavoOutputSet outputs;
+  SMTempFile::Pointer nodesFile;
+  SMTempFile::Pointer trianglesFile;
   std::map<int32_t, meshing::SMStlWriter::Pointer> stlWriters;
   std::string stlFolder;
+  bool stlFolderMade = false;
+  std::vector<std::string> madeFolders;
+  bool committed = false;
   int64_t layers = 0;
   int64_t nodeCounter = 0;
   int64_t stepFirstNodeId = 0;
@@ -144,30 +300,65 @@ class VeskMarchingCubes::Run {
   int32_t stlResult = 0;
 };
 
-bool VeskMarchingCubes::Run::setUp(const DataContainer& container) {
-  // Without an STL folder the temporary files go beside the VTK file, never into '/'.
-  std::string folder = f.m_StlOutputDirectory;
-  if (folder.empty()) {
-    folder = TAVO_FILESYSTEM_BASE_CLASS::parentFolder(f.m_VtkOutputFile);
-    if (!TAVO_FILESYSTEM_BASE_CLASS::pathExists(folder) &&
-        !TAVO_FILESYSTEM_BASE_CLASS::createDirectoryPath(folder, true)) {
-      return fail("Error creating path '" + folder + "'");
-    }
+VeskMarchingCubes::Run::~Run() {
+  if (committed) {
+    return;
   }
-  f.m_NodesTempFile = SMTempFile::make();
-  f.m_NodesTempFile->setFilePath(folder + "/" + f.m_StlFilePrefix + DefaultFileNames::nodes_bin);
-  f.m_NodesTempFile->setAutoDelete(f.m_DeleteTempFiles);
-  f.m_TrianglesTempFile = SMTempFile::make();
-  f.m_TrianglesTempFile->setFilePath(folder + "/" + f.m_StlFilePrefix +
-                                     DefaultFileNames::triangles_bin);
-  f.m_TrianglesTempFile->setAutoDelete(f.m_DeleteTempFiles);
+  stlWriters.clear();
+  outputs.discardAll();
+  nodesFile.reset();
+  trianglesFile.reset();
+  // Deepest first (a folder's path is longer than its parent's); a folder that is not empty
+  // stays.
+  std::sort(madeFolders.begin(), madeFolders.end(),
+            [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  for (const std::string& folder : madeFolders) {
+    ::rmdir(folder.c_str());
+  }
+}
 
-  if (f.m_WriteSTLFile && !f.m_StlOutputDirectory.empty() &&
-      !TAVO_FILESYSTEM_BASE_CLASS::pathExists(f.m_StlOutputDirectory) &&
-      !TAVO_FILESYSTEM_BASE_CLASS::createDirectoryPath(f.m_StlOutputDirectory, true)) {
+bool VeskMarchingCubes::Run::makeFolders(const std::string& path) {
+  std::vector<std::string> missing;
+  for (std::string level = TAVO_FILESYSTEM_BASE_CLASS::toAbsolutePath(path);
+       level.size() > 1 && !TAVO_FILESYSTEM_BASE_CLASS::pathExists(level);
+       level = TAVO_FILESYSTEM_BASE_CLASS::parentFolder(level)) {
+    missing.push_back(level);
+  }
+  if (missing.empty()) {
+    return true;
+  }
+  const bool made = TAVO_FILESYSTEM_BASE_CLASS::createDirectoryPath(path, true);
+  madeFolders.insert(madeFolders.end(), missing.begin(), missing.end());
+  return made;
+}
+
+SMTempFile::Pointer VeskMarchingCubes::Run::makeTemporaryFile(const std::string& name,
+                                                              const std::string& what) {
+  SMTempFile::Pointer file = SMTempFile::make();
+  file->setFilePath(f.temporaryFilePath(name));
+  file->setAutoDelete(f.m_DeleteTempFiles);
+  if (!file->create()) {
+    fail("Error writing " + what + " file '" + file->FilePath() + "': " + file->error());
+    return SMTempFile::Pointer();
+  }
+  return file;
+}
+
+bool VeskMarchingCubes::Run::setUp(const DataContainer& container) {
+  const std::string folder = f.temporaryFolder();
+  if (f.m_StlOutputDirectory.empty() && !makeFolders(folder)) {
+    return fail("Error creating path '" + folder + "'");
+  }
+  if (f.m_WriteSTLFile && !f.m_StlOutputDirectory.empty() && !makeFolders(f.m_StlOutputDirectory)) {
     return fail("Error creating path '" + f.m_StlOutputDirectory + "'");
   }
-  stlFolder = f.m_StlOutputDirectory + "/" + f.m_StlFilePrefix + "STL_Files/";
+  nodesFile = makeTemporaryFile(DefaultFileNames::nodes_bin, "nodes");
+  trianglesFile = nodesFile ? makeTemporaryFile(DefaultFileNames::triangles_bin, "triangles")
+                            : SMTempFile::Pointer();
+  if (!trianglesFile) {
+    return false;
+  }
+  stlFolder = f.stlFolder();
   if (f.m_WriteSTLFile) {
     checker = GrainChecker::make();
   }
@@ -218,8 +409,8 @@ bool VeskMarchingCubes::Run::meshStep(int64_t step, bool triangulate) {
 
 bool VeskMarchingCubes::Run::appendNodesTempFile(int64_t step) {
   meshing::BufferedFileWriter out;
-  out.attach(f.m_NodesTempFile->openForAppend());
-  const std::string path = f.m_NodesTempFile->FilePath();
+  out.attach(nodesFile->openForAppend());
+  const std::string path = nodesFile->FilePath();
   if (!out.isOpen()) {
     return fail("Error writing nodes file '" + path + "'");
   }
@@ -231,7 +422,9 @@ bool VeskMarchingCubes::Run::appendNodesTempFile(int64_t step) {
     out.put(record, sizeof record);
   }
   if (!out.close()) {
-    std::cout << "Not enough data written to the Nodes file." << std::endl;
+    std::cout << "Not enough data written to the Nodes file. "
+              << shortWriteText(out.written(), SMTempFile::NodeRecordSize, "node", stepFirstNodeId)
+              << std::endl;
     return fail("Error writing nodes file '" + path + "'");
   }
   return true;
@@ -239,8 +432,8 @@ bool VeskMarchingCubes::Run::appendNodesTempFile(int64_t step) {
 
 bool VeskMarchingCubes::Run::appendTrianglesTempFile() {
   meshing::BufferedFileWriter out;
-  out.attach(f.m_TrianglesTempFile->openForAppend());
-  const std::string path = f.m_TrianglesTempFile->FilePath();
+  out.attach(trianglesFile->openForAppend());
+  const std::string path = trianglesFile->FilePath();
   if (!out.isOpen()) {
     return fail("Error writing triangles file '" + path + "'");
   }
@@ -252,8 +445,10 @@ bool VeskMarchingCubes::Run::appendTrianglesTempFile() {
     out.put(record, sizeof record);
   }
   if (!out.close()) {
-    std::cout << "Error Writing Triangles Temp File. Not enough elements written. Wrote "
-              << (out.written() % SMTempFile::TriangleRecordSize) / 4 << " of 6." << std::endl;
+    std::cout << "Error Writing Triangles Temp File. Not enough elements written. "
+              << shortWriteText(out.written(), SMTempFile::TriangleRecordSize, "triangle",
+                                triangleBase)
+              << std::endl;
     return fail("Error writing triangles file '" + path + "'");
   }
   return true;
@@ -268,14 +463,23 @@ int32_t VeskMarchingCubes::Run::writeStlForLayer(int64_t step) {
   for (size_t t = 0; t < patches.size(); ++t) {
     for (int32_t grain : {patches[t].leftGrain, patches[t].rightGrain}) {
       if (stlWriters.count(grain) == 0) {
-        TAVO_FILESYSTEM_BASE_CLASS::createDirectoryPath(stlFolder, true);
+        // A folder that cannot be made fails each file's creation below.
+        if (!stlFolderMade) {
+          makeFolders(stlFolder);
+          stlFolderMade = true;
+        }
         const std::string path =
             stlFolder + f.m_StlFilePrefix + meshing::SMStlWriter::numberToText(grain) + ".stl";
-        meshing::SMStlWriter::Pointer writer = meshing::SMStlWriter::make(grain, path);
+        TavoOutputFile* output = outputs.create(path);
+        meshing::SMStlWriter::Pointer writer;
+        if (output != nullptr) {
+          writer = meshing::SMStlWriter::make(grain, *output);
+        }
         // A file that cannot be made stays missing for the whole run: later steps do not try
         // again with the earlier facets lost.
         if (!writer) {
-          std::cout << "SMStlWriter: Could not create file: '" << path << "'" << std::endl;
+          std::cout << "SMStlWriter: Could not create file: '" << path << "'"
+                    << (output == nullptr ? ": " + outputs.error() : std::string()) << std::endl;
           result |= -1;
         }
         stlWriters[grain] = writer;
@@ -328,8 +532,9 @@ bool VeskMarchingCubes::Run::finishStlFiles() {
 bool VeskMarchingCubes::Run::writePolyData() {
   SMVtkPolyDataWriter::Pointer writer = SMVtkPolyDataWriter::make();
   writer->setOutputVtkFile(f.m_VtkOutputFile);
-  writer->setNodesFile(f.m_NodesTempFile->FilePath());
-  writer->setTrianglesFile(f.m_TrianglesTempFile->FilePath());
+  writer->setNodesFile(nodesFile->writtenPath());
+  writer->setTrianglesFile(trianglesFile->writtenPath());
+  writer->setOutputSet(&outputs);
   writer->setWriteBinaryFile(f.m_WriteBinaryVTKFiles);
   writer->setWriteConformalMesh(f.m_WriteConformalMesh);
   writer->execute();
@@ -382,7 +587,20 @@ bool VeskMarchingCubes::Run::execute(const DataContainer& container) {
   if (checker) {
     checker->report(std::cout);
   }
-  return writePolyData();
+  return writePolyData() && commit();
+}
+
+bool VeskMarchingCubes::Run::commit() {
+  if (!outputs.commitAll()) {
+    return fail("Error writing the outputs: " + outputs.error());
+  }
+  for (const SMTempFile::Pointer& file : {nodesFile, trianglesFile}) {
+    if (!file->commit()) {
+      return fail("Error writing temporary file '" + file->FilePath() + "': " + file->error());
+    }
+  }
+  committed = true;
+  return true;
 }
 
 void VeskMarchingCubes::execute() {
@@ -411,8 +629,6 @@ void VeskMarchingCubes::execute() {
   if (!done) {
     return;
   }
-  m_TrianglesTempFile.reset();
-  m_NodesTempFile.reset();
   setErrorCondition(0);
   notifyStatus("Surface Meshing Complete");
 }

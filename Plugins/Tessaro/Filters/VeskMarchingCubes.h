@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "Plugins/Tessaro/Filters/SMTempFile.h"
 #include "VelmoraLib/Common/AbstractFilter.h"
 
 namespace Velmora {
@@ -12,6 +11,8 @@ namespace Velmora {
 // Meshes the grain boundaries of the container's int32 grain-id volume two voxel layers at a
 // time: each layer step appends its nodes and triangles to two temporary files, which a PolyData
 // writer turns into one legacy VTK file at the end; optionally one binary STL file per grain.
+// Every file is written under a temporary name and renamed onto its name only when the whole
+// run has succeeded, so a failed or cancelled run leaves every earlier file as it was.
 class VeskMarchingCubes : public AbstractFilter {
  public:
   using Pointer = boost::shared_ptr<VeskMarchingCubes>;
@@ -29,8 +30,9 @@ class VeskMarchingCubes : public AbstractFilter {
   void execute() override;
   void Preflight() override;
 
-  // Checks the parameters and fetches the grain ids (voxels elements); every problem is appended
-  // to the message list and the error condition is that of the last one.
+  // Checks the parameters, the output paths and the voxel spacing, and fetches the grain ids
+  // (voxels elements); every problem is appended to the message list and the error condition
+  // is that of the last one.
   void checkInputs(bool preflight, int64_t voxels, int64_t fields, int64_t ensembles);
 
   std::string GrainIdsArrayName() const { return m_GrainIdsArrayName; }
@@ -56,6 +58,15 @@ class VeskMarchingCubes : public AbstractFilter {
  private:
   class Run;
 
+  // The folder of the temporary files and the path the temporary file of that name is made by.
+  std::string temporaryFolder() const;
+  std::string temporaryFilePath(const std::string& name) const;
+  // The folder of the per-grain STL files.
+  std::string stlFolder() const;
+  // The first problem of the output paths, or of the voxel spacing; empty when there is none.
+  std::string outputProblem() const;
+  std::string spacingProblem() const;
+
   std::string m_GrainIdsArrayName;
   bool m_DeleteTempFiles = true;
   bool m_WriteSTLFile = true;
@@ -66,10 +77,6 @@ class VeskMarchingCubes : public AbstractFilter {
   bool m_WriteBinaryVTKFiles = false;
   bool m_WriteConformalMesh = true;
 
-  // The temporary files of the latest run; released (and so removed, with DeleteTempFiles) once
-  // the PolyData file is written, else kept until the next run or the filter's end.
-  SMTempFile::Pointer m_NodesTempFile;
-  SMTempFile::Pointer m_TrianglesTempFile;
   // Element storage of the grain-id cell array, borrowed from the container by checkInputs.
   int32_t* m_GrainIds = nullptr;
 };

@@ -1,6 +1,8 @@
 #pragma once
 
 // Builders of small volumes and plain readers of the slice mesher's outputs, for the tests.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstring>
 #include <sstream>
@@ -27,6 +29,19 @@ inline Velmora::DataContainer::Pointer makeVolume(uint32_t x, uint32_t y, uint32
   }
   container->addCellData(Velmora::CellData::GrainIds, array);
   return container;
+}
+
+// Descriptors of this process open on files below folder.
+inline size_t descriptorsOn(const std::string& folder) {
+  size_t count = 0;
+  for (const std::string& fd : testsupport::folderEntries("/proc/self/fd")) {
+    char target[4096];
+    const ssize_t length = ::readlink(("/proc/self/fd/" + fd).c_str(), target, sizeof target - 1);
+    if (length > 0 && std::string(target, size_t(length)).rfind(folder + "/", 0) == 0) {
+      ++count;
+    }
+  }
+  return count;
 }
 
 inline uint32_t little32(const std::string& bytes, size_t offset) {

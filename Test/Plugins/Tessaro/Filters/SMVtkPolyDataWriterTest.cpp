@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -211,32 +213,51 @@ INSTANTIATE_TEST_SUITE_P(
                               "SMVtkPolyDataWriter: Error creating Triangles VTK Visualization '"}),
     [](const testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
 
-// A temporary file that ends before its counted records (here the output, created under the
-// same name, has emptied it) fails the run instead of writing a short file as complete.
-TEST(SMVtkPolyDataWriter, ShortReadFails) {
-  for (const char* clobbered : {"nodes.bin", "triangles.bin"}) {
-    SCOPED_TRACE(clobbered);
-    testsupport::TemporaryDirectory dir;
-    testsupport::writeFile(dir.file("nodes.bin"), nodeRecords(kSevenNodes));
-    testsupport::writeFile(dir.file("triangles.bin"), triangleRecords(kOneTriangle));
-    SMVtkPolyDataWriter::Pointer writer = SMVtkPolyDataWriter::make();
-    testsupport::RecordingObserver observer;
-    writer->attachObserver(&observer);
-    writer->setNodesFile(dir.file("nodes.bin"));
-    writer->setTrianglesFile(dir.file("triangles.bin"));
-    writer->setOutputVtkFile(dir.file(clobbered));
-    writer->execute();
-    EXPECT_EQ(writer->errorCondition(), -1);
-    const std::string expected =
-        std::string("SMVtkPolyDataWriter: Error reading ") +
-        (clobbered[0] == 'n' ? "nodes file '" + dir.file("nodes.bin")
-                             : "Triangles file '" + dir.file("triangles.bin")) +
-        "'";
-    ASSERT_EQ(writer->pipelineMessages().size(), 1u);
-    EXPECT_EQ(writer->pipelineMessages()[0].text(), expected);
-    const std::vector<std::string> texts = observer.texts();
-    EXPECT_EQ(texts.back(), expected);
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Vtk PolyData File Writing Complete"), 0);
+// An output that is one of the inputs, by its name, through "..", a hard link or a symbolic link,
+// is refused by Preflight and execute before anything is written, naming both parameters; the
+// inputs keep their bytes.
+TEST(SMVtkPolyDataWriter, OutputOverAnInputIsRefused) {
+  for (const char* input : {"nodes.bin", "triangles.bin"}) {
+    for (const char* spelling : {"name", "dot-dot", "hard link", "symbolic link"}) {
+      SCOPED_TRACE(std::string(input) + " by " + spelling);
+      testsupport::TemporaryDirectory dir;
+      const std::string nodes = nodeRecords(kSevenNodes);
+      const std::string triangles = triangleRecords(kOneTriangle);
+      testsupport::writeFile(dir.file("nodes.bin"), nodes);
+      testsupport::writeFile(dir.file("triangles.bin"), triangles);
+      ASSERT_EQ(::mkdir(dir.file("sub").c_str(), 0755), 0);
+      std::string output = dir.file(input);
+      if (spelling[0] == 'd') {
+        output = dir.file("sub/../") + input;
+      } else if (spelling[0] == 'h') {
+        output = dir.file("out.vtk");
+        ASSERT_EQ(::link(dir.file(input).c_str(), output.c_str()), 0);
+      } else if (spelling[0] == 's') {
+        output = dir.file("out.vtk");
+        ASSERT_EQ(::symlink(input, output.c_str()), 0);
+      }
+      const std::vector<std::string> entries = testsupport::folderEntries(dir.path());
+      const std::string role = input[0] == 'n' ? "NodesFile" : "TrianglesFile";
+      const std::string expected = "OutputVtkFile '" + output + "' is the same file as " + role +
+                                   " '" + dir.file(input) + "'; an output may not replace an input";
+      for (bool preflight : {true, false}) {
+        SMVtkPolyDataWriter::Pointer writer = SMVtkPolyDataWriter::make();
+        testsupport::RecordingObserver observer;
+        writer->attachObserver(&observer);
+        writer->setNodesFile(dir.file("nodes.bin"));
+        writer->setTrianglesFile(dir.file("triangles.bin"));
+        writer->setOutputVtkFile(output);
+        preflight ? writer->Preflight() : writer->execute();
+        EXPECT_EQ(writer->errorCondition(), -1);
+        ASSERT_EQ(writer->pipelineMessages().size(), 1u);
+        EXPECT_EQ(writer->pipelineMessages()[0].text(), expected);
+        EXPECT_EQ(observer.texts(),
+                  preflight ? std::vector<std::string>{} : std::vector<std::string>{expected});
+      }
+      EXPECT_EQ(testsupport::readFile(dir.file("nodes.bin")), nodes);
+      EXPECT_EQ(testsupport::readFile(dir.file("triangles.bin")), triangles);
+      EXPECT_EQ(testsupport::folderEntries(dir.path()), entries);
+    }
   }
 }
 

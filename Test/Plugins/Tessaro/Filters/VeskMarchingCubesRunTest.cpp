@@ -122,7 +122,8 @@ TEST(VeskMarchingCubesRun, ProgressAndStatusTexts) {
 }
 
 // A cancel ends the run at the next layer step: no closing step, no PolyData file, no
-// completion. The next run starts without the old request.
+// completion, and the files written so far are removed with the folders the run made. The next
+// run starts without the old request.
 TEST(VeskMarchingCubesRun, CancelEndsTheRunAtOnce) {
   testsupport::TemporaryDirectory dir;
   DataContainer::Pointer volume = meshtest::makeVolume(2, 2, 3, std::vector<int32_t>(12, 4));
@@ -135,14 +136,7 @@ TEST(VeskMarchingCubesRun, CancelEndsTheRunAtOnce) {
     EXPECT_EQ(text.find("Marching Cubes Between"), std::string::npos);
     EXPECT_NE(text, "Surface Meshing Complete");
   }
-  EXPECT_FALSE(testsupport::fileExists(dir.file("mesh.vtk")));
-  // The STL files written so far carry the count of their facets.
-  for (int32_t grain : {4, -3}) {
-    const testsupport::StlFile stl =
-        testsupport::readStl(dir.file("g_STL_Files/g_" + std::to_string(grain) + ".stl"));
-    EXPECT_EQ(stl.count, stl.facets.size());
-    EXPECT_GT(stl.count, 0u);
-  }
+  EXPECT_EQ(testsupport::folderEntries(dir.path()), std::vector<std::string>{});
   run.observer.cancelAtMessage(nullptr, 0);
   run.observer.clear();
   run.filter->execute();
@@ -150,21 +144,19 @@ TEST(VeskMarchingCubesRun, CancelEndsTheRunAtOnce) {
   EXPECT_TRUE(testsupport::fileExists(dir.file("mesh.vtk")));
 }
 
-// After a cancelled run the temporary files stay with the filter, and go with it when they are
-// to be deleted.
-TEST(VeskMarchingCubesRun, CancelledRunKeepsTheTemporaryFilesUntilTheFilterGoes) {
-  testsupport::TemporaryDirectory dir;
-  DataContainer::Pointer volume = meshtest::makeVolume(2, 2, 3, std::vector<int32_t>(12, 4));
-  MeshRun run(*volume, dir, false);
-  run.filter->setDeleteTempFiles(true);
-  run.observer.cancelAtMessage(run.filter.get(), 2, PipelineMessage::Status);
-  run.filter->execute();
-  ASSERT_EQ(run.filter->errorCondition(), -1);
-  EXPECT_TRUE(testsupport::fileExists(dir.file("g_nodes.bin")));
-  EXPECT_TRUE(testsupport::fileExists(dir.file("g_triangles.bin")));
-  run.filter.reset();
-  EXPECT_FALSE(testsupport::fileExists(dir.file("g_nodes.bin")));
-  EXPECT_FALSE(testsupport::fileExists(dir.file("g_triangles.bin")));
+// A cancelled run takes its temporary files with it, whether they were to be kept or not.
+TEST(VeskMarchingCubesRun, CancelledRunLeavesNoTemporaryFile) {
+  for (bool deleteTempFiles : {true, false}) {
+    SCOPED_TRACE(deleteTempFiles ? "DeleteTempFiles on" : "DeleteTempFiles off");
+    testsupport::TemporaryDirectory dir;
+    DataContainer::Pointer volume = meshtest::makeVolume(2, 2, 3, std::vector<int32_t>(12, 4));
+    MeshRun run(*volume, dir, false);
+    run.filter->setDeleteTempFiles(deleteTempFiles);
+    run.observer.cancelAtMessage(run.filter.get(), 2, PipelineMessage::Status);
+    run.filter->execute();
+    ASSERT_EQ(run.filter->errorCondition(), -1);
+    EXPECT_EQ(testsupport::folderEntries(dir.path()), std::vector<std::string>{});
+  }
 }
 
 // What Qt does at start-up: the process locale becomes the user's, here one with a decimal
@@ -193,8 +185,9 @@ TEST(VeskMarchingCubesRun, NumbersStayInTheCLocale) {
   EXPECT_NE(plain.find("\n0.375000 0.250000 "), std::string::npos);
 }
 
-// The temporary files are truncated by each run's first append, and deleted after a complete
-// run when asked to.
+// Each run's temporary files hold that run's records only. Kept files replace those of an earlier
+// run; files to be deleted are made under names of their own, so the kept files of an earlier
+// run stay as they were.
 TEST(VeskMarchingCubesRun, TemporaryFilesBelongToOneRun) {
   testsupport::TemporaryDirectory dir;
   DataContainer::Pointer big = meshtest::makeVolume(3, 3, 3, std::vector<int32_t>(27, 2));
@@ -210,12 +203,17 @@ TEST(VeskMarchingCubesRun, TemporaryFilesBelongToOneRun) {
   EXPECT_EQ(meshtest::readTempTriangles(dir.file("g_triangles.bin")).size(), 8u);
   EXPECT_NE(testsupport::readFile(dir.file("mesh.vtk")).find("POLYGONS 8 32"), std::string::npos);
 
+  const std::string nodes = testsupport::readFile(dir.file("g_nodes.bin"));
+  const std::string triangles = testsupport::readFile(dir.file("g_triangles.bin"));
+  const std::vector<std::string> entries = testsupport::folderEntries(dir.path());
+  run.filter->setDataContainer(big.get());
   run.filter->setDeleteTempFiles(true);
   run.filter->execute();
   ASSERT_EQ(run.filter->errorCondition(), 0);
-  EXPECT_FALSE(testsupport::fileExists(dir.file("g_nodes.bin")));
-  EXPECT_FALSE(testsupport::fileExists(dir.file("g_triangles.bin")));
-  EXPECT_TRUE(testsupport::fileExists(dir.file("mesh.vtk")));
+  EXPECT_EQ(testsupport::readFile(dir.file("g_nodes.bin")), nodes);
+  EXPECT_EQ(testsupport::readFile(dir.file("g_triangles.bin")), triangles);
+  EXPECT_EQ(testsupport::folderEntries(dir.path()), entries);
+  EXPECT_EQ(testsupport::readFile(dir.file("mesh.vtk")).find("POLYGONS 8 32"), std::string::npos);
 }
 
 // Without an STL folder the temporary files go beside the VTK file, whose folder is made.
@@ -239,8 +237,10 @@ struct FailureCase {
   const char* name;
   bool stl;
   const char* vtkFile;  // relative to the test folder; "/dev/full" as it stands
-  const char* blocker;  // put in the test folder: a folder when it ends with '/', else a file
-  const char* error;    // start of the expected error text
+  // Put in the test folder: a folder when it ends with '/', a link into a missing folder when it
+  // ends with '@', else a file.
+  const char* blocker;
+  const char* error;  // start of the expected error text
 };
 
 // Test names and failure messages show the case by its name, not its bytes.
@@ -260,6 +260,9 @@ TEST_P(VeskMarchingCubesFailureTest, ReportedToTheHost) {
   const std::string blocker = c.blocker == nullptr ? "" : c.blocker;
   if (!blocker.empty() && blocker.back() == '/') {
     ASSERT_EQ(::mkdir(dir.file(blocker).c_str(), 0755), 0);
+  } else if (!blocker.empty() && blocker.back() == '@') {
+    const std::string link = dir.file(blocker.substr(0, blocker.size() - 1));
+    ASSERT_EQ(::symlink("missing/file", link.c_str()), 0);
   } else if (!blocker.empty()) {
     testsupport::writeFile(dir.file(blocker), "not a folder");
   }
@@ -281,9 +284,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 "SMVtkPolyDataWriter: Error writing Triangles VTK Visualization"},
                     FailureCase{"StlFileCannotBeMade", true, "mesh.vtk", "g_STL_Files",
                                 "Error writing STL file"},
-                    FailureCase{"NodesFileCannotBeMade", false, "mesh.vtk", "g_nodes.bin/",
+                    FailureCase{"NodesFileCannotBeMade", false, "mesh.vtk", "g_nodes.bin@",
                                 "Error writing nodes file '"},
-                    FailureCase{"TrianglesFileCannotBeMade", false, "mesh.vtk", "g_triangles.bin/",
+                    FailureCase{"TrianglesFileCannotBeMade", false, "mesh.vtk", "g_triangles.bin@",
                                 "Error writing triangles file '"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
