@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Plugins/Shared/IFilterWidgetFactory.h"
+#include "Host/PluginApi/IFilterWidgetFactory.h"
 
 // The process-wide registry of filter widget factories, keyed by the filter's class name. The
 // factories' code lives in the plug-ins, which are never unloaded while the registry holds them.

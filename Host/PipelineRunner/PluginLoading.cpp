@@ -7,7 +7,7 @@
 #include <iostream>
 
 #include "Host/Corvane/FilterWidgetManager.h"
-#include "Plugins/Shared/VelmoraPluginInterface.h"
+#include "Host/PluginApi/VelmoraPluginInterface.h"
 
 namespace pipelinerunner {
 

@@ -1,4 +1,4 @@
-#include "Plugins/Shared/IFilterWidgetFactory.h"
+#include "Host/PluginApi/IFilterWidgetFactory.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "Host/Corvane/QFilterWidget.h"
-#include "Plugins/Shared/IFilterWidgetFactory.h"
+#include "Host/PluginApi/IFilterWidgetFactory.h"
 
 // The factory of the filter widget W (a QFilterWidget subclass) and of W's filter. Group and
 // label are read once, from filters of a temporary widget, when the factory is made.

@@ -1,4 +1,4 @@
-#include "Plugins/Shared/VelmoraPluginInterface.h"
+#include "Host/PluginApi/VelmoraPluginInterface.h"
 
 // Out of line, so that the interface's type information lives once, in the shared glue.
 VelmoraPluginInterface::~VelmoraPluginInterface() = default;

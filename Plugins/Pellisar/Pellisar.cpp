@@ -1,8 +1,8 @@
 #include "Plugins/Pellisar/Pellisar.h"
 
 #include "Host/Corvane/FilterWidgetManager.h"
+#include "Host/PluginApi/QFilterWidgetFactory.hpp"
 #include "Plugins/Pellisar/Widgets/QMFESurfaceSmoothingFilterWidget.h"
-#include "Plugins/Shared/QFilterWidgetFactory.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-#include "Plugins/Shared/VelmoraPluginInterface.h"
+#include "Host/PluginApi/VelmoraPluginInterface.h"
 
 // The moving-finite-element smoothing plug-in: registers the widget factory of its one filter.
 class Pellisar : public QObject, public VelmoraPluginInterface {

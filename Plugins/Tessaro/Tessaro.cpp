@@ -1,7 +1,7 @@
 #include "Plugins/Tessaro/Tessaro.h"
 
 #include "Host/Corvane/FilterWidgetManager.h"
-#include "Plugins/Shared/QFilterWidgetFactory.hpp"
+#include "Host/PluginApi/QFilterWidgetFactory.hpp"
 #include "Plugins/Tessaro/Widgets/QVeskMarchingCubesWidget.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-#include "Plugins/Shared/VelmoraPluginInterface.h"
+#include "Host/PluginApi/VelmoraPluginInterface.h"
 
 // The slice-at-a-time surface-meshing plug-in: registers the widget factory of its mesher.
 class Tessaro : public QObject, public VelmoraPluginInterface {

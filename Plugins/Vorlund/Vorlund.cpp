@@ -1,7 +1,7 @@
 #include "Plugins/Vorlund/Vorlund.h"
 
 #include "Host/Corvane/FilterWidgetManager.h"
-#include "Plugins/Shared/QFilterWidgetFactory.hpp"
+#include "Host/PluginApi/QFilterWidgetFactory.hpp"
 #include "Plugins/Vorlund/Widgets/QZarnNodesTrianglesToStlWidget.h"
 #include "Plugins/Vorlund/Widgets/QZarnNodesTrianglesToVtkWidget.h"
 #include "Plugins/Vorlund/Widgets/QZarnSurfaceMeshing2FilterWidget.h"

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-#include "Plugins/Shared/VelmoraPluginInterface.h"
+#include "Host/PluginApi/VelmoraPluginInterface.h"
 
 // The volume-at-a-time surface-meshing plug-in: registers the widget factories of its mesher
 // and of the two converters of the mesher's text files.

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "Host/Corvane/QFilterWidget.h"
+#include "Host/PluginApi/IFilterWidgetFactory.h"
 #include "PluginTestSupport.h"
-#include "Plugins/Shared/IFilterWidgetFactory.h"
 
 namespace {
 

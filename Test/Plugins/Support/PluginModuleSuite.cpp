@@ -11,8 +11,8 @@
 #include <string>
 
 #include "Host/Corvane/FilterWidgetManager.h"
+#include "Host/PluginApi/VelmoraPluginInterface.h"
 #include "PluginTestSupport.h"
-#include "Plugins/Shared/VelmoraPluginInterface.h"
 
 namespace plugintest {
 

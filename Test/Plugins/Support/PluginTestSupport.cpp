@@ -11,7 +11,7 @@
 
 #include "Host/Corvane/FilterWidgetManager.h"
 #include "Host/Corvane/QFilterWidget.h"
-#include "Plugins/Shared/VelmoraPluginInterface.h"
+#include "Host/PluginApi/VelmoraPluginInterface.h"
 
 namespace plugintest {
 

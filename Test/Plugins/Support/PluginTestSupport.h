@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Plugins/Shared/IFilterWidgetFactory.h"
+#include "Host/PluginApi/IFilterWidgetFactory.h"
 #include "VelmoraLib/Common/AbstractFilter.h"
 
 class QFilterWidget;

@@ -1,7 +1,7 @@
 #include "Test/Plugins/Support/Probe/Probe.h"
 
 #include "Host/Corvane/FilterWidgetManager.h"
-#include "Plugins/Shared/QFilterWidgetFactory.hpp"
+#include "Host/PluginApi/QFilterWidgetFactory.hpp"
 #include "Test/Plugins/Support/Probe/Widgets/QProbeFilterWidget.h"
 #include "Test/Plugins/Support/Probe/Widgets/QProbeNoFilterWidget.h"
 

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-#include "Plugins/Shared/VelmoraPluginInterface.h"
+#include "Host/PluginApi/VelmoraPluginInterface.h"
 
 class Probe : public QObject, public VelmoraPluginInterface {
   Q_OBJECT
