@@ -1,6 +1,8 @@
 #include "Host/PipelineRunner/ConsoleReporting.h"
 
+#include <algorithm>
 #include <charconv>
+#include <deque>
 #include <iostream>
 
 namespace pipelinerunner {
@@ -31,10 +33,6 @@ const char* kindWord(int32_t kind) {
   }
 }
 
-void printOption(const std::string& key, const std::string& value) {
-  std::cout << "  " << key << " = " << value << std::endl;
-}
-
 }  // namespace
 
 std::string formatMessage(const Velmora::PipelineMessage& message) {
@@ -49,21 +47,51 @@ void ConsoleObserver::receiveMessage(const Velmora::PipelineMessage& message) {
   std::cout << formatMessage(message) << std::endl;
 }
 
-int32_t ConsoleParametersWriter::writeFloatValue(std::string key, float value) {
+std::string floatText(float value) {
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
-  printOption(key, std::string(buffer, result.ptr));
+  return std::string(buffer, result.ptr);
+}
+
+int32_t ConsoleParametersWriter::writeFloatValue(std::string key, float value) {
+  m_Options.emplace_back(std::move(key), floatText(value));
   return 0;
 }
 
 int32_t ConsoleParametersWriter::writeIntegerValue(std::string key, int32_t value) {
-  printOption(key, std::to_string(value));
+  m_Options.emplace_back(std::move(key), std::to_string(value));
   return 0;
 }
 
 int32_t ConsoleParametersWriter::writeTextValue(std::string key, std::string value) {
-  printOption(key, value);
+  m_Options.emplace_back(std::move(key), std::move(value));
   return 0;
+}
+
+std::vector<ConsoleParametersWriter::Option> typedOptions(Velmora::AbstractFilter& filter) {
+  ConsoleParametersWriter writer;
+  filter.writeFilterParameters(&writer);
+  std::vector<ConsoleParametersWriter::Option> options = writer.options();
+  const auto isWritten = [&options](const std::string& key) {
+    return std::any_of(options.begin(), options.end(),
+                       [&key](const ConsoleParametersWriter::Option& o) { return o.first == key; });
+  };
+  std::vector<std::string> declared;
+  std::deque<std::string> unwritten;
+  for (const Velmora::FilterParameter::Pointer& parameter : filter.filterParameters()) {
+    declared.push_back(parameter->propertyKey());
+    if (!isWritten(parameter->propertyKey())) {
+      unwritten.push_back(parameter->propertyKey());
+    }
+  }
+  for (ConsoleParametersWriter::Option& option : options) {
+    if (!unwritten.empty() &&
+        std::find(declared.begin(), declared.end(), option.first) == declared.end()) {
+      option.first = unwritten.front();
+      unwritten.pop_front();
+    }
+  }
+  return options;
 }
 
 }  // namespace pipelinerunner

@@ -48,8 +48,9 @@ bool checkAndRunInOrder(const std::vector<AbstractFilter::Pointer>& filters,
   for (const AbstractFilter::Pointer& filter : filters) {
     if (verbose) {
       std::cout << filter->classTag() << " parameters:" << std::endl;
-      ConsoleParametersWriter writer;
-      filter->writeFilterParameters(&writer);
+      for (const ConsoleParametersWriter::Option& option : typedOptions(*filter)) {
+        std::cout << "  " << option.first << " = " << option.second << std::endl;
+      }
     }
     filter->setDataContainer(shaped);
     if (!runStep(*filter, &AbstractFilter::Preflight, "Preflight")) {
@@ -63,25 +64,40 @@ bool checkAndRunInOrder(const std::vector<AbstractFilter::Pointer>& filters,
   return true;
 }
 
+// The voxel file reader's Preflight shapes one container and its execute reads the other.
+bool readVolume(const std::string& inputFile, Velmora::PipelineObserver* observer,
+                Velmora::DataContainer* shaped, Velmora::DataContainer* read) {
+  const Velmora::DataContainerReader::Pointer reader = Velmora::DataContainerReader::make();
+  reader->setInputFile(inputFile);
+  reader->attachObserver(observer);
+  reader->setDataContainer(shaped);
+  bool ok = runStep(*reader, &AbstractFilter::Preflight, "Preflight");
+  reader->setDataContainer(read);
+  ok = ok && runStep(*reader, &AbstractFilter::execute, "execute");
+  reader->detachObserver(observer);
+  reader->setDataContainer(nullptr);
+  if (!ok) {
+    std::cerr << "Cannot read the input file '" << inputFile << "'" << std::endl;
+  }
+  return ok;
+}
+
 }  // namespace
+
+bool checkInputFile(const std::string& inputFile) {
+  ConsoleObserver observer;
+  const Velmora::DataContainer::Pointer shaped = Velmora::DataContainer::make();
+  const Velmora::DataContainer::Pointer read = Velmora::DataContainer::make();
+  return readVolume(inputFile, &observer, shaped.get(), read.get());
+}
 
 bool runFilters(const std::vector<AbstractFilter::Pointer>& filters, const std::string& inputFile,
                 bool verbose) {
   ConsoleObserver observer;
   const Velmora::DataContainer::Pointer shaped = Velmora::DataContainer::make();
   const Velmora::DataContainer::Pointer read = Velmora::DataContainer::make();
-  if (!inputFile.empty()) {
-    const Velmora::DataContainerReader::Pointer reader = Velmora::DataContainerReader::make();
-    reader->setInputFile(inputFile);
-    reader->attachObserver(&observer);
-    reader->setDataContainer(shaped.get());
-    bool ok = runStep(*reader, &AbstractFilter::Preflight, "Preflight");
-    reader->setDataContainer(read.get());
-    ok = ok && runStep(*reader, &AbstractFilter::execute, "execute");
-    if (!ok) {
-      std::cerr << "Cannot read the input file '" << inputFile << "'" << std::endl;
-      return false;
-    }
+  if (!inputFile.empty() && !readVolume(inputFile, &observer, shaped.get(), read.get())) {
+    return false;
   }
   for (const AbstractFilter::Pointer& filter : filters) {
     filter->attachObserver(&observer);

@@ -4,8 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
-#include <QRegularExpression>
+#include <QFile>
 #include <QSettings>
 #include <cstdlib>
 #include <iostream>
@@ -17,6 +16,7 @@
 #include "Host/Corvane/FilterWidgetManager.h"
 #include "Host/Corvane/QFilterWidget.h"
 #include "Host/PipelineRunner/ParameterText.h"
+#include "Host/PipelineRunner/PipelineFile.h"
 #include "Host/PipelineRunner/PipelineRun.h"
 #include "Host/PipelineRunner/PluginLoading.h"
 
@@ -28,22 +28,44 @@ const char* const Usage =
     "Usage:\n"
     "  PipelineRunner [--plugins DIR] --list\n"
     "  PipelineRunner [--plugins DIR] [--input VOXELS.h5voxel] [--verbose] FILTER [Key=Value ...]\n"
-    "  PipelineRunner [--plugins DIR] FILTER [Key=Value ...] --save-pipeline OUT.ini\n"
+    "  PipelineRunner [--plugins DIR] [--input VOXELS.h5voxel] FILTER [Key=Value ...] "
+    "--save-pipeline OUT.ini\n"
     "  PipelineRunner [--plugins DIR] [--input VOXELS.h5voxel] [--verbose] --pipeline "
     "PIPELINE.ini\n"
     "--plugins defaults to the 'plugins' folder beside the program's 'bin' folder.\n"
+    "--save-pipeline writes a new file or replaces a pipeline file of one filter; it checks\n"
+    "--input as a run would. Pipeline files are UTF-8 text.\n"
     "Exit status 0 when every filter ended without error, 1 otherwise.\n";
 
+// Paths stay the bytes the system gave; the filter name and the Key=Value texts go to Qt's
+// widgets, which keep text as UTF-8.
 struct Options {
-  QString pluginFolder;
-  QString inputFile;
-  QString pipelineFile;
-  QString savePipelineFile;
+  std::string pluginFolder;
+  std::string inputFile;
+  std::string pipelineFile;
+  std::string savePipelineFile;
   bool list = false;
   bool verbose = false;
   QString filter;
-  QStringList assignments;
+  std::vector<std::string> assignments;
 };
+
+// Qt's own lines (a missing XDG_RUNTIME_DIR, a value Qt cannot make from a pipeline file) are
+// shown only with --verbose: everything the host has to say it says itself.
+bool showQtMessages = false;
+
+void filterQtMessage(QtMsgType type, const QMessageLogContext& /*context*/,
+                     const QString& message) {
+  if (type == QtFatalMsg) {
+    // Qt would abort after this handler; a message and a failure status say the same.
+    std::cout << std::flush;
+    std::cerr << "PipelineRunner: Qt cannot go on: " << message.toStdString() << std::endl;
+    std::_Exit(1);
+  }
+  if (showQtMessages) {
+    std::cerr << "Qt: " << message.toStdString() << std::endl;
+  }
+}
 
 int usageError(const std::string& problem) {
   std::cerr << "PipelineRunner: " << problem << "\n" << Usage;
@@ -54,7 +76,7 @@ int usageError(const std::string& problem) {
 std::string parseOptions(const std::vector<std::string>& arguments, Options* options) {
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    QString* value = nullptr;
+    std::string* value = nullptr;
     if (argument == "--list") {
       options->list = true;
     } else if (argument == "--verbose") {
@@ -66,30 +88,36 @@ std::string parseOptions(const std::vector<std::string>& arguments, Options* opt
     } else if (argument == "--pipeline") {
       value = &options->pipelineFile;
     } else if (argument == "--save-pipeline") {
+      if (!options->savePipelineFile.empty()) {
+        return "give --save-pipeline once: a pipeline of one filter goes to one file";
+      }
       value = &options->savePipelineFile;
     } else if (argument.rfind("--", 0) == 0) {
       return "unknown option '" + argument + "'";
     } else if (options->filter.isEmpty()) {
+      if (!isUtf8(argument)) {
+        return "the filter name '" + argument + "' is not UTF-8 text";
+      }
       options->filter = QString::fromStdString(argument);
     } else {
-      options->assignments.append(QString::fromStdString(argument));
+      options->assignments.push_back(argument);
     }
     if (value != nullptr) {
       if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
         return argument + " needs a value";
       }
-      *value = QString::fromStdString(arguments[++i]);
+      *value = arguments[++i];
     }
   }
   const int modes =
-      int(options->list) + int(!options->pipelineFile.isEmpty()) + int(!options->filter.isEmpty());
+      int(options->list) + int(!options->pipelineFile.empty()) + int(!options->filter.isEmpty());
   if (modes != 1) {
     return "give exactly one of --list, --pipeline or a filter name";
   }
-  if (options->list && (!options->inputFile.isEmpty() || !options->savePipelineFile.isEmpty())) {
+  if (options->list && (!options->inputFile.empty() || !options->savePipelineFile.empty())) {
     return "--list takes no --input or --save-pipeline";
   }
-  if (!options->savePipelineFile.isEmpty() && options->filter.isEmpty()) {
+  if (!options->savePipelineFile.empty() && options->filter.isEmpty()) {
     return "--save-pipeline needs a filter name";
   }
   return std::string();
@@ -122,7 +150,7 @@ int listFilters(const FilterPlugins& plugins) {
     const IFilterWidgetFactory::Pointer factory = manager->getFactoryForFilter(name);
     const std::unique_ptr<QFilterWidget> widget(factory->newWidget());
     const Velmora::AbstractFilter::Pointer filter = factory->newFilter();
-    std::cout << name << "\n  plug-in: " << plugin.toStdString()
+    std::cout << name << "\n  plug-in: " << plugin.name.toStdString()
               << "\n  group: " << factory->filterGroup() << "\n  label: " << factory->filterLabel()
               << "\n  parameters:\n";
     QStringList unlisted = widget ? widget->parameterNames() : QStringList();
@@ -171,15 +199,25 @@ Velmora::AbstractFilter::Pointer configuredFilter(QFilterWidget* widget, const Q
 }
 
 bool applyAssignments(QFilterWidget* widget, const Options& options) {
-  for (const QString& assignment : options.assignments) {
-    const int equals = assignment.indexOf(QLatin1Char('='));
-    if (equals <= 0) {
-      std::cerr << "PipelineRunner: '" << assignment.toStdString() << "' is not Key=Value"
+  for (const std::string& assignment : options.assignments) {
+    const size_t equals = assignment.find('=');
+    if (equals == 0 || equals == std::string::npos) {
+      std::cerr << "PipelineRunner: '" << assignment << "' is not Key=Value" << std::endl;
+      return false;
+    }
+    if (!isUtf8(assignment)) {
+      // Qt would put U+FFFD where the bytes were, and a path would name another file.
+      std::cerr << "PipelineRunner: " << options.filter.toStdString() << ": the value of '"
+                << assignment.substr(0, equals)
+                << "' is not UTF-8 text; the filter widgets keep their values as UTF-8, so "
+                   "these bytes cannot reach the filter unchanged"
                 << std::endl;
       return false;
     }
+    const QString key = QString::fromStdString(assignment.substr(0, equals));
+    const QString text = QString::fromStdString(assignment.substr(equals + 1));
     QString problem;
-    if (!setParameterText(widget, assignment.left(equals), assignment.mid(equals + 1), &problem)) {
+    if (!setParameterText(widget, key, text, &problem)) {
       std::cerr << "PipelineRunner: " << options.filter.toStdString() << ": "
                 << problem.toStdString() << std::endl;
       return false;
@@ -202,26 +240,41 @@ QStringList savedKeys(QFilterWidget* widget) {
 // run a filter other than the one asked for.
 bool assignmentsAreSaved(QFilterWidget* widget, const Options& options) {
   const QStringList saved = savedKeys(widget);
-  for (const QString& assignment : options.assignments) {
-    const QString key = assignment.left(assignment.indexOf(QLatin1Char('=')));
-    if (!saved.contains(key)) {
-      std::cerr << "PipelineRunner: " << options.filter.toStdString() << ": parameter '"
-                << key.toStdString() << "' is not kept in pipeline files" << std::endl;
+  for (const std::string& assignment : options.assignments) {
+    const std::string key = assignment.substr(0, assignment.find('='));
+    if (!saved.contains(QString::fromStdString(key))) {
+      std::cerr << "PipelineRunner: " << options.filter.toStdString() << ": parameter '" << key
+                << "' is not kept in pipeline files" << std::endl;
       return false;
     }
   }
   return true;
 }
 
-int savePipeline(QFilterWidget* widget, const QString& path) {
-  QSettings settings(path, QSettings::IniFormat);
-  settings.clear();
-  settings.beginGroup(QStringLiteral("1"));
-  widget->saveSettings(&settings);
-  settings.endGroup();
-  settings.sync();
-  if (settings.status() != QSettings::NoError) {
-    std::cerr << "PipelineRunner: cannot write the pipeline file '" << path.toStdString() << "'"
+// Saving runs nothing, but what a run would refuse is refused before anything is written: an
+// input that cannot be read, and a file in the way that is not a pipeline of one filter.
+int savePipeline(QFilterWidget* widget, const Options& options) {
+  const std::string& path = options.savePipelineFile;
+  if (!assignmentsAreSaved(widget, options) ||
+      (!options.inputFile.empty() && !checkInputFile(options.inputFile))) {
+    return 1;
+  }
+  std::string problem;
+  if (!maySavePipelineOver(path, &problem)) {
+    std::cerr << "PipelineRunner: will not save the pipeline over '" << path << "': " << problem
+              << std::endl;
+    return 1;
+  }
+  PipelineSettings pipeline;
+  bool written = pipeline.create(&problem);
+  if (written) {
+    pipeline.settings()->beginGroup(QStringLiteral("1"));
+    widget->saveSettings(pipeline.settings());
+    pipeline.settings()->endGroup();
+    written = pipeline.write(path, &problem);
+  }
+  if (!written) {
+    std::cerr << "PipelineRunner: cannot write the pipeline file '" << path << "': " << problem
               << std::endl;
     return 1;
   }
@@ -233,16 +286,14 @@ int runOneFilter(const Options& options) {
   if (!widget || !applyAssignments(widget.get(), options)) {
     return 1;
   }
-  if (!options.savePipelineFile.isEmpty()) {
-    return assignmentsAreSaved(widget.get(), options)
-               ? savePipeline(widget.get(), options.savePipelineFile)
-               : 1;
+  if (!options.savePipelineFile.empty()) {
+    return savePipeline(widget.get(), options);
   }
   const Velmora::AbstractFilter::Pointer filter = configuredFilter(widget.get(), options.filter);
   if (!filter) {
     return 1;
   }
-  return runFilters({filter}, options.inputFile.toStdString(), options.verbose) ? 0 : 1;
+  return runFilters({filter}, options.inputFile, options.verbose) ? 0 : 1;
 }
 
 // Checks every key of the current group against the widget before loadSettings reads them.
@@ -254,12 +305,19 @@ bool checkGroupKeys(QSettings& settings, QFilterWidget* widget, const QString& g
     }
     const QVariant value = settings.value(key);
     QString problem;
-    // An unquoted comma makes the INI reader split a value into a list, which loads as nothing.
-    if (value.userType() == QMetaType::QStringList) {
+    if (!value.isValid()) {
+      // A broken @Variant(...) or @Invalid() loads as nothing.
+      problem = QStringLiteral("parameter '%1' holds a value that cannot be read").arg(key);
+    } else if (value.userType() == QMetaType::QStringList && isTextParameter(widget, key)) {
+      // An unquoted comma makes the INI reader split a value into a list, which loads as nothing.
       problem =
           QStringLiteral("parameter '%1' holds a list; quote a value that has a comma").arg(key);
     }
-    if (problem.isEmpty() && checkParameterText(widget, key, value.toString(), &problem) &&
+    // A list where a number or a switch belongs is that text with a comma in it.
+    const QString text = value.userType() == QMetaType::QStringList
+                             ? value.toStringList().join(QLatin1Char(','))
+                             : value.toString();
+    if (problem.isEmpty() && checkParameterText(widget, key, text, &problem) &&
         !loaded.contains(key)) {
       problem = QStringLiteral("parameter '%1' is not read from pipeline files").arg(key);
     }
@@ -272,31 +330,35 @@ bool checkGroupKeys(QSettings& settings, QFilterWidget* widget, const QString& g
   return true;
 }
 
-int runPipeline(const Options& options) {
-  const QFileInfo info(options.pipelineFile);
-  if (!info.isFile() || !info.isReadable()) {
-    std::cerr << "PipelineRunner: cannot read the pipeline file '"
-              << options.pipelineFile.toStdString() << "'" << std::endl;
-    return 1;
-  }
-  QSettings settings(options.pipelineFile, QSettings::IniFormat);
-  if (settings.status() != QSettings::NoError) {
-    std::cerr << "PipelineRunner: '" << options.pipelineFile.toStdString()
-              << "' is not a readable settings file" << std::endl;
-    return 1;
-  }
-  std::map<qulonglong, QString> groups;
-  static const QRegularExpression number(QStringLiteral("^[1-9][0-9]{0,8}$"));
-  for (const QString& group : settings.childGroups()) {
-    if (!number.match(group).hasMatch()) {
-      std::cerr << "PipelineRunner: pipeline group '" << group.toStdString()
-                << "' is not a filter number 1, 2, ..." << std::endl;
-      return 1;
+// A key the group lacks takes the value the widget's loading gives it (an empty path, an
+// unchecked box); each is named with that value, since a hand-written group may lack one by
+// mistake.
+void reportMissingKeys(QSettings& settings, QFilterWidget* widget, const QString& group,
+                       const QString& filterName) {
+  for (const QString& key : savedKeys(widget)) {
+    if (key == QLatin1String("Filter_Name") || settings.contains(key)) {
+      continue;
     }
-    groups[group.toULongLong()] = group;
+    const std::string value = parameterValueText(widget, key);
+    std::cerr << "PipelineRunner: pipeline group " << group.toStdString() << " ("
+              << filterName.toStdString() << ") has no key '" << key.toStdString() << "'; it "
+              << (value.empty() ? std::string("takes an empty value") : "takes the value " + value)
+              << std::endl;
   }
-  if (groups.empty()) {
-    std::cerr << "PipelineRunner: the pipeline file holds no filter groups" << std::endl;
+}
+
+int runPipeline(const Options& options) {
+  PipelineSettings pipeline;
+  std::string problem;
+  if (!pipeline.read(options.pipelineFile, &problem)) {
+    std::cerr << "PipelineRunner: cannot read the pipeline file '" << options.pipelineFile
+              << "': " << problem << std::endl;
+    return 1;
+  }
+  QSettings& settings = *pipeline.settings();
+  PipelineGroups groups;
+  if (!pipelineGroups(&settings, &groups, &problem)) {
+    std::cerr << "PipelineRunner: " << problem << std::endl;
     return 1;
   }
   std::vector<Velmora::AbstractFilter::Pointer> filters;
@@ -308,13 +370,14 @@ int runPipeline(const Options& options) {
       return 1;
     }
     widget->loadSettings(&settings);
+    reportMissingKeys(settings, widget.get(), entry.second, name);
     settings.endGroup();
     filters.push_back(configuredFilter(widget.get(), name));
     if (!filters.back()) {
       return 1;
     }
   }
-  return runFilters(filters, options.inputFile.toStdString(), options.verbose) ? 0 : 1;
+  return runFilters(filters, options.inputFile, options.verbose) ? 0 : 1;
 }
 
 }  // namespace
@@ -331,15 +394,18 @@ int main(int argc, char* argv[]) {
   if (!problem.empty()) {
     return usageError(problem);
   }
-  // The host never shows a window; the offscreen platform needs no display.
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  }
+  showQtMessages = options.verbose;
+  qInstallMessageHandler(filterQtMessage);
+  // The host never shows a window: the offscreen platform needs no display, whatever platform
+  // the environment names for other programs.
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
   int qtArgc = 1;
   QApplication application(qtArgc, argv);
-  if (options.pluginFolder.isEmpty()) {
+  if (options.pluginFolder.empty()) {
     options.pluginFolder =
-        QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../plugins"));
+        QFile::encodeName(
+            QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../plugins")))
+            .toStdString();
   }
   FilterPlugins plugins;
   if (!loadPlugins(options.pluginFolder, &plugins)) {
@@ -348,7 +414,7 @@ int main(int argc, char* argv[]) {
   int status = 0;
   if (options.list) {
     status = listFilters(plugins);
-  } else if (!options.pipelineFile.isEmpty()) {
+  } else if (!options.pipelineFile.empty()) {
     status = runPipeline(options);
   } else {
     status = runOneFilter(options);

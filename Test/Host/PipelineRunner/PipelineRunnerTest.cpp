@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <clocale>
 #include <filesystem>
 #include <string>
@@ -23,6 +25,21 @@ ProgramResult runHost(std::vector<std::string> arguments) {
 ProgramResult runProbe(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), {"--plugins", ProbePlugins});
   return runHost(arguments);
+}
+
+// The host on the probe through env(1): the environment changes (-u NAME, NAME=value) first.
+ProgramResult runProbeIn(std::vector<std::string> environment,
+                         const std::vector<std::string>& arguments) {
+  environment.insert(environment.end(), {Runner, "--plugins", ProbePlugins});
+  environment.insert(environment.end(), arguments.begin(), arguments.end());
+  return testsupport::runProgram("/usr/bin/env", environment);
+}
+
+std::string makeVoxels(const std::string& path) {
+  const ProgramResult made =
+      testsupport::runProgram(MAKE_SAMPLE_VOXEL_FILE_PATH, {path, "--size", "6", "--grains", "4"});
+  EXPECT_EQ(0, made.exitStatus) << made.output;
+  return path;
 }
 
 bool contains(const std::string& text, const std::string& part) {
@@ -262,26 +279,61 @@ void PrintTo(const FailureCase& failure, std::ostream* out) { *out << failure.na
 
 class PipelineRunnerFailure : public ::testing::TestWithParam<FailureCase> {};
 
+// Files of every failure case's scratch folder. A failed run leaves each as it was and adds
+// nothing but what a filter that ran wrote (the probe's out.txt).
+const std::vector<std::pair<std::string, std::string>> FailureFixtures = {
+    {"groups.ini", "[first]\nFilter_Name=ProbeFilter\n"},
+    {"empty.ini", ""},
+    {"unknown.ini", "[1]\nFilter_Name=NoSuchFilter\n"},
+    {"badkey.ini", "[1]\nFilter_Name=ProbeFilter\nCont=2\n"},
+    {"badvalue.ini", "[1]\nFilter_Name=ProbeFilter\nCount=two\n"},
+    {"list.ini", "[1]\nFilter_Name=ProbeFilter\nLabel=a,b\n"},
+    {"comma.ini", "[1]\nFilter_Name=ProbeFilter\nScale=0,5\n"},
+    {"lowercase.ini", "[1]\nfilter_name=ProbeFilter\n"},
+    {"garbage.ini", "[1]\nFilter_Name=ProbeFilter\nScale=@Variant(garbage)\n"},
+    {"latin1.ini", "[1]\nFilter_Name=ProbeFilter\nLabel=\xfc\n"},
+    {"three.ini",
+     "[1]\nFilter_Name=ProbeFilter\n[2]\nFilter_Name=ProbeFilter\n[3]\nFilter_Name=ProbeFilter\n"},
+    {"plain.txt", "a note\n"},
+    {"voxels.h5voxel", std::string("\x89HDF\r\n\x1a\n\0\0\0\0\0\x08\x08\0", 16)},
+    {"broken.h5voxel", "not HDF5"},
+    {"emptydir/", ""}};
+
 TEST_P(PipelineRunnerFailure, ExitsWithOneAndSaysWhy) {
   TemporaryDirectory folder;
+  // "@" stands for the test's scratch folder.
+  const auto inFolder = [&folder](std::string text) {
+    const size_t at = text.find('@');
+    return at == std::string::npos ? text : text.replace(at, 1, folder.path());
+  };
   std::vector<std::string> arguments;
-  for (std::string argument : GetParam().arguments) {
-    // "@" stands for the test's scratch folder.
-    const size_t at = argument.find('@');
-    arguments.push_back(at == std::string::npos ? argument
-                                                : argument.replace(at, 1, folder.path()));
+  for (const std::string& argument : GetParam().arguments) {
+    arguments.push_back(inFolder(argument));
   }
-  testsupport::writeFile(folder.file("groups.ini"), "[first]\nFilter_Name=ProbeFilter\n");
-  testsupport::writeFile(folder.file("empty.ini"), "");
-  testsupport::writeFile(folder.file("unknown.ini"), "[1]\nFilter_Name=NoSuchFilter\n");
-  testsupport::writeFile(folder.file("badkey.ini"), "[1]\nFilter_Name=ProbeFilter\nCont=2\n");
-  testsupport::writeFile(folder.file("badvalue.ini"), "[1]\nFilter_Name=ProbeFilter\nCount=two\n");
-  testsupport::writeFile(folder.file("list.ini"), "[1]\nFilter_Name=ProbeFilter\nLabel=a,b\n");
-  testsupport::writeFile(folder.file("broken.h5voxel"), "not HDF5");
+  std::vector<std::string> names = {"out.txt"};
+  for (const auto& [name, bytes] : FailureFixtures) {
+    if (name.back() == '/') {
+      std::filesystem::create_directory(folder.file(name));
+    } else {
+      testsupport::writeFile(folder.file(name), bytes);
+    }
+    names.push_back(name.back() == '/' ? name.substr(0, name.size() - 1) : name);
+  }
   const ProgramResult result = runProbe(arguments);
   EXPECT_EQ(1, result.exitStatus) << result.output;
-  EXPECT_TRUE(contains(result.output, GetParam().expected)) << result.output;
+  EXPECT_TRUE(contains(result.output, inFolder(GetParam().expected))) << result.output;
+  for (const std::string& entry : testsupport::folderEntries(folder.path())) {
+    EXPECT_NE(names.end(), std::find(names.begin(), names.end(), entry)) << entry << " was added";
+  }
+  for (const auto& [name, bytes] : FailureFixtures) {
+    if (name.back() != '/') {
+      EXPECT_EQ(bytes, testsupport::readFile(folder.file(name))) << name;
+    }
+  }
 }
+
+// A folder of programs and no plug-in, like the build's bin/.
+const std::string ProgramFolder = std::filesystem::path(Runner).parent_path().string();
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PipelineRunnerFailure,
@@ -320,8 +372,228 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"UnwritableSave",
                     {"ProbeFilter", "--save-pipeline", "@/empty.ini/p.ini"},
                     "cannot write the pipeline file"},
-        FailureCase{"MissingPluginFolder", {"--plugins", "@/none", "--list"}, "plug-in folder"}),
+        FailureCase{"MissingPluginFolder", {"--plugins", "@/none", "--list"}, "plug-in folder"},
+        FailureCase{"PluginFolderWithoutPlugins",
+                    {"--plugins", "@/emptydir", "--list"},
+                    "No Velmora plug-in found in the plug-in folder '@/emptydir'"},
+        FailureCase{"PluginFolderOfPrograms",
+                    {"--plugins", ProgramFolder, "ProbeFilter"},
+                    "No Velmora plug-in found in the plug-in folder"},
+        FailureCase{"SaveOverAPlainFile",
+                    {"ProbeFilter", "--save-pipeline", "@/plain.txt"},
+                    "'@/plain.txt': it exists and is not a pipeline file"},
+        FailureCase{"SaveOverAVoxelFile",
+                    {"ProbeFilter", "--save-pipeline", "@/voxels.h5voxel"},
+                    "is not a pipeline file (line 1 is not UTF-8 text)"},
+        FailureCase{"SaveOverAnEmptyFile",
+                    {"ProbeFilter", "--save-pipeline", "@/empty.ini"},
+                    "holds no filter groups"},
+        FailureCase{"SaveOverALongerPipeline",
+                    {"ProbeFilter", "--save-pipeline", "@/three.ini"},
+                    "it holds a pipeline of 3 filters"},
+        FailureCase{"SaveOverAFolder",
+                    {"ProbeFilter", "--save-pipeline", "@/emptydir"},
+                    "it is a directory"},
+        FailureCase{"SaveTwice",
+                    {"ProbeFilter", "--save-pipeline", "@/a.ini", "--save-pipeline", "@/b.ini"},
+                    "give --save-pipeline once"},
+        FailureCase{"SaveWithAMissingInput",
+                    {"--input", "@/missing.h5voxel", "ProbeFilter", "--save-pipeline", "@/new.ini"},
+                    "Cannot read the input file '@/missing.h5voxel'"},
+        FailureCase{"SaveWithAnUnreadableInput",
+                    {"--input", "@/broken.h5voxel", "ProbeFilter", "--save-pipeline", "@/new.ini"},
+                    "Cannot read the input file"},
+        FailureCase{"BelowFloatRange",
+                    {"ProbeFilter", "Scale=1e-50"},
+                    "'Scale' holds '1e-50', which is out of range for a float"},
+        FailureCase{"BeyondFloatRange", {"ProbeFilter", "Scale=-1e39"}, "out of range for a float"},
+        FailureCase{"BeyondIntegerRange", {"ProbeFilter", "Count=+2147483648"}, "out of range"},
+        FailureCase{"TwoSigns", {"ProbeFilter", "Count=+-2"}, "expects a whole number"},
+        FailureCase{"KeyInOtherCase",
+                    {"ProbeFilter", "count=2"},
+                    "unknown parameter 'count' (keys are case-sensitive: 'Count')"},
+        FailureCase{"ValueNotUtf8",
+                    {"ProbeFilter", "OutputFile=@/out\xe9.txt"},
+                    "the value of 'OutputFile' is not UTF-8 text"},
+        FailureCase{"PipelineCommaDecimal",
+                    {"--pipeline", "@/comma.ini"},
+                    "'Scale' expects a finite number with '.' as decimal point, not '0,5'"},
+        FailureCase{"PipelineLowerCaseFilterName",
+                    {"--pipeline", "@/lowercase.ini"},
+                    "group 1 has no Filter_Name (keys are case-sensitive; it has 'filter_name')"},
+        FailureCase{"PipelineUnreadableValue",
+                    {"--pipeline", "@/garbage.ini"},
+                    "parameter 'Scale' holds a value that cannot be read"},
+        FailureCase{"PipelineNotUtf8", {"--pipeline", "@/latin1.ini"}, "line 3 is not UTF-8 text"},
+        FailureCase{"PipelineIsAVoxelFile",
+                    {"--pipeline", "@/voxels.h5voxel"},
+                    "cannot read the pipeline file"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST(PipelineRunnerTest, SaveReplacesAPipelineOfOneFilterThroughARename) {
+  TemporaryDirectory folder;
+  const std::string voxels = makeVoxels(folder.file("v.h5voxel"));
+  const std::string ini = folder.file("p.ini");
+  testsupport::writeFile(ini, "[1]\nFilter_Name=ProbeFilter\nLabel=old\n");
+  ASSERT_EQ(0, ::chmod(ini.c_str(), 0640));
+  const ProgramResult saved =
+      runProbe({"--input", voxels, "ProbeFilter", "Label=new", "--save-pipeline", ini});
+  ASSERT_EQ(0, saved.exitStatus) << saved.output;
+  const std::string bytes = testsupport::readFile(ini);
+  EXPECT_TRUE(contains(bytes, "[1]\n")) << bytes;
+  EXPECT_TRUE(contains(bytes, "Label=new\n")) << bytes;
+  struct stat status;
+  ASSERT_EQ(0, ::stat(ini.c_str(), &status));
+  EXPECT_EQ(0640u, status.st_mode & 0777u);
+  // No temporary file is left beside it.
+  EXPECT_EQ((std::vector<std::string>{"p.ini", "v.h5voxel"}),
+            testsupport::folderEntries(folder.path()));
+}
+
+TEST(PipelineRunnerTest, PipelineFilesAreUtf8Text) {
+  TemporaryDirectory folder;
+  const std::string out = folder.file("gr\u00fcn.txt");
+  const std::string written = folder.file("written.ini");
+  testsupport::writeFile(written,
+                         "[1]\nFilter_Name=ProbeFilter\nLabel=gr\u00fcn\nOutputFile=" + out + "\n");
+  ProgramResult result = runProbe({"--pipeline", written});
+  ASSERT_EQ(0, result.exitStatus) << result.output;
+  EXPECT_TRUE(contains(testsupport::readFile(out), "Label=gr\u00fcn\n")) << result.output;
+
+  const std::string saved = folder.file("saved.ini");
+  result =
+      runProbe({"ProbeFilter", "Label=gr\u00fcn", "OutputFile=" + out, "--save-pipeline", saved});
+  ASSERT_EQ(0, result.exitStatus) << result.output;
+  const std::string bytes = testsupport::readFile(saved);
+  EXPECT_TRUE(contains(bytes, "Label=gr\u00fcn\n")) << bytes;
+  EXPECT_TRUE(contains(bytes, "OutputFile=" + out + "\n")) << bytes;
+}
+
+TEST(PipelineRunnerTest, PathsStayTheBytesTheSystemGave) {
+  TemporaryDirectory folder;
+  const std::string voxels = folder.file("in\xe9.h5voxel");
+  std::filesystem::rename(makeVoxels(folder.file("v.h5voxel")), voxels);
+  const std::string out = folder.file("probe.txt");
+  ProgramResult result = runProbe({"--input", voxels, "ProbeFilter", "OutputFile=" + out});
+  ASSERT_EQ(0, result.exitStatus) << result.output;
+  EXPECT_TRUE(contains(testsupport::readFile(out), "Dimensions=6 6 6\n"));
+
+  std::filesystem::create_directory(folder.file("d\xe9"));
+  const std::string ini = folder.file("d\xe9/p\xe9.ini");
+  result = runProbe({"ProbeFilter", "Label=bytes", "OutputFile=" + out, "--save-pipeline", ini});
+  ASSERT_EQ(0, result.exitStatus) << result.output;
+  EXPECT_EQ(std::vector<std::string>{"p\xe9.ini"},
+            testsupport::folderEntries(folder.file("d\xe9")));
+  result = runProbe({"--input", voxels, "--pipeline", ini});
+  ASSERT_EQ(0, result.exitStatus) << result.output;
+  EXPECT_TRUE(contains(testsupport::readFile(out), "Label=bytes\n"));
+}
+
+TEST(PipelineRunnerTest, NoLineOfQtsOwnReachesTheTerminal) {
+  TemporaryDirectory folder;
+  const std::string out = folder.file("probe.txt");
+  // As tests often run (as root without XDG_RUNTIME_DIR), and with platforms that cannot start
+  // without a display.
+  for (const std::string platform :
+       {"QT_QPA_PLATFORM=", "QT_QPA_PLATFORM=xcb", "QT_QPA_PLATFORM=wayland"}) {
+    const ProgramResult result =
+        runProbeIn({"-u", "XDG_RUNTIME_DIR", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", platform},
+                   {"ProbeFilter", "OutputFile=" + out});
+    EXPECT_EQ(0, result.exitStatus) << platform;
+    EXPECT_EQ("ProbeFilter: 50%\nProbeFilter: Status: Probe Complete (code 0)\n", result.output)
+        << platform;
+  }
+  // A value Qt cannot make says so through the host alone; --verbose shows Qt's own line.
+  const std::string ini = folder.file("garbage.ini");
+  testsupport::writeFile(ini, "[1]\nFilter_Name=ProbeFilter\nScale=@Variant(garbage)\n");
+  ProgramResult result = runProbeIn({"-u", "XDG_RUNTIME_DIR"}, {"--pipeline", ini});
+  EXPECT_EQ(
+      "PipelineRunner: pipeline group 1: parameter 'Scale' holds a value that cannot be read\n",
+      result.output);
+  result = runProbe({"--verbose", "--pipeline", ini});
+  EXPECT_TRUE(contains(result.output, "Qt: Trying to construct an instance of an invalid type"))
+      << result.output;
+}
+
+TEST(PipelineRunnerTest, KeysAGroupLacksAreNamedWithTheirValuesBeforeTheRun) {
+  TemporaryDirectory folder;
+  const std::string out = folder.file("probe.txt");
+  const std::string ini = folder.file("sparse.ini");
+  testsupport::writeFile(ini, "[1]\nFilter_Name=ProbeFilter\nLabel=x\nOutputFile=" + out + "\n");
+  const ProgramResult result = runProbe({"--pipeline", ini});
+  ASSERT_EQ(0, result.exitStatus) << result.output;
+  const size_t run = result.output.find("ProbeFilter: 50%");
+  for (const std::string said :
+       {"'Count'; it takes the value 3", "'Scale'; it takes the value 0.25",
+        "'InputFile'; it takes an empty value", "'Enabled'; it takes the value 0"}) {
+    const size_t at = result.output.find("pipeline group 1 (ProbeFilter) has no key " + said);
+    EXPECT_LT(at, run) << said << "\n" << result.output;
+  }
+  EXPECT_FALSE(contains(result.output, "no key 'Label'")) << result.output;
+  // The values said are the values the filter ran with.
+  const std::string written = testsupport::readFile(out);
+  EXPECT_TRUE(contains(written, "Count=3\nScale=0.25\nInputFile=\nEnabled=0\n")) << written;
+
+  if (tessaroBuilt()) {
+    testsupport::writeFile(ini, "[1]\nFilter_Name=VeskMarchingCubes\nVtkOutputFile=" +
+                                    folder.file("m.vtk") + "\nWriteSTLFile=0\n");
+    const ProgramResult mesher = runHost({"--pipeline", ini});
+    for (const std::string key : {"DeleteTempFiles", "WriteConformalMesh"}) {
+      EXPECT_TRUE(contains(mesher.output,
+                           "(VeskMarchingCubes) has no key '" + key + "'; it takes the value 0"))
+          << mesher.output;
+    }
+  }
+}
+
+TEST(PipelineRunnerTest, VerboseEchoShowsTheKeysAUserTypes) {
+  if (!testsupport::fileExists(BuildPlugins + "/libPellisar.so")) {
+    GTEST_SKIP() << "libPellisar.so is not built";
+  }
+  const ProgramResult result =
+      runHost({"--verbose", "MFESurfaceSmoothingFilter", "NodeConstraints=0"});
+  const std::vector<std::string> echo = parameterEcho(result.output);
+  EXPECT_EQ(9u, echo.size()) << result.output;
+  EXPECT_NE(echo.end(), std::find(echo.begin(), echo.end(), "  NodeConstraints = 0"))
+      << result.output;
+  EXPECT_FALSE(contains(result.output, "ConstrainNodes")) << result.output;
+  // Every key echoed is one the command line takes, and gives the same echo.
+  std::vector<std::string> again = {"--verbose", "MFESurfaceSmoothingFilter"};
+  for (const std::string& line : echo) {
+    const size_t equals = line.find(" = ");
+    again.push_back(line.substr(2, equals - 2) + "=" + line.substr(equals + 3));
+  }
+  const ProgramResult retyped = runHost(again);
+  EXPECT_FALSE(contains(retyped.output, "unknown parameter")) << retyped.output;
+  EXPECT_EQ(echo, parameterEcho(retyped.output));
+}
+
+TEST(PipelineRunnerTest, ALeadingPlusSignIsTakenAsTheLineEditsTakeIt) {
+  TemporaryDirectory folder;
+  const std::string out = folder.file("probe.txt");
+  ProgramResult result = runProbe({"ProbeFilter", "Count=+2", "Scale=+1", "OutputFile=" + out});
+  ASSERT_EQ(0, result.exitStatus) << result.output;
+  EXPECT_TRUE(contains(testsupport::readFile(out), "Count=2\nScale=1\n"));
+
+  const std::string ini = folder.file("plus.ini");
+  testsupport::writeFile(
+      ini, "[1]\nFilter_Name=ProbeFilter\nCount=+4\nScale=+0.5\nOutputFile=" + out + "\n");
+  result = runProbe({"--pipeline", ini});
+  ASSERT_EQ(0, result.exitStatus) << result.output;
+  EXPECT_TRUE(contains(testsupport::readFile(out), "Count=4\nScale=0.5\n"));
+}
+
+TEST(PipelineRunnerTest, AFilterRegisteredTwiceNamesBothLibraries) {
+  TemporaryDirectory folder;
+  std::filesystem::copy_file(ProbePlugins + "/libProbe.so", folder.file("libFirst.so"));
+  std::filesystem::copy_file(ProbePlugins + "/libProbe.so", folder.file("libSecond.so"));
+  const ProgramResult result = runHost({"--plugins", folder.path(), "--list"});
+  EXPECT_EQ(0, result.exitStatus) << result.output;
+  EXPECT_TRUE(contains(
+      result.output, "Filter 'ProbeFilter' of plug-in 'Probe' (" + folder.file("libFirst.so") +
+                         ") is replaced by plug-in 'Probe' (" + folder.file("libSecond.so") + ")"))
+      << result.output;
+}
 
 TEST(PipelineRunnerTest, ABrokenLibraryIsNamedAndTheOthersStillLoad) {
   TemporaryDirectory folder;
