@@ -17,8 +17,9 @@ bool SMTempFile::create() {
     m_Error = m_Output.error();
     return false;
   }
+  // Every append opens the file by name: no descriptor is held between the layer steps.
+  m_Output.closeHandle();
   if (m_Output.isDevice()) {
-    m_Output.closeHandle();
     m_Error = "it is a character device, not a file";
     return false;
   }
@@ -27,11 +28,10 @@ bool SMTempFile::create() {
 }
 
 std::FILE* SMTempFile::openForAppend() {
-  // The first append takes the descriptor create() opened; later ones reopen the file by name.
-  std::FILE* file = m_Output.handle() >= 0 ? m_Output.takeStream()
-                    : m_Output.writtenPath().empty()
-                        ? nullptr
-                        : std::fopen(m_Output.writtenPath().c_str(), "ab");
+  if (m_Output.writtenPath().empty() || m_Output.isDevice()) {
+    return nullptr;
+  }
+  std::FILE* file = std::fopen(m_Output.writtenPath().c_str(), "ab");
   if (file != nullptr) {
     std::setvbuf(file, nullptr, _IONBF, 0);
   }

@@ -35,8 +35,8 @@ class SMTempFile {
   bool create();
   // The file the records go to and are read back from.
   const std::string& writtenPath() const { return m_Output.writtenPath(); }
-  // A stream appending to the file, unbuffered so that its write counts are the bytes that
-  // reached the file; the caller closes it. Null when it cannot be opened.
+  // A stream appending to the file, opened by name, unbuffered so that its write counts are the
+  // bytes that reached the file; the caller closes it. Null when it cannot be opened.
   std::FILE* openForAppend();
   // Renames the file onto FilePath() when it is to be kept; with auto-delete on it stays to be
   // removed with the object. False, with error() set, when the rename fails.

@@ -162,11 +162,11 @@ std::string VeskMarchingCubes::outputProblem() const {
   if (m_VtkOutputFile.empty()) {
     return std::string();
   }
-  const std::string in = "' is ";
+  const std::string is = "' is ";
   if (!m_StlOutputDirectory.empty()) {
     const TavoPathKind kind = tavoPathKind(m_StlOutputDirectory);
     if (kind != TavoPathKind::Missing && kind != TavoPathKind::Directory) {
-      return "StlOutputDirectory '" + m_StlOutputDirectory + in + tavoPathKindText(kind) +
+      return "StlOutputDirectory '" + m_StlOutputDirectory + is + tavoPathKindText(kind) +
              ", not a folder";
     }
   }
@@ -179,7 +179,7 @@ std::string VeskMarchingCubes::outputProblem() const {
     // The run's temporary file is made by this name whether it is kept or not.
     const TavoPathKind kind = tavoPathKind(path);
     if (kind != TavoPathKind::Missing && kind != TavoPathKind::Regular) {
-      return role + " '" + path + in + tavoPathKindText(kind) +
+      return role + " '" + path + is + tavoPathKindText(kind) +
              "; the temporary file of that name must be a file";
     }
     if (!m_DeleteTempFiles) {
@@ -194,9 +194,9 @@ std::string VeskMarchingCubes::outputProblem() const {
   // The grain ids are not known before the run: any name a grain's file may take is refused.
   const std::string folder = stlFolder();
   const std::string folderText =
-      " the STL folder StlOutputDirectory + StlFilePrefix + STL_Files '" + folder + "'";
+      "the STL folder StlOutputDirectory + StlFilePrefix + STL_Files '" + folder + "'";
   const std::string target = tavoLinkTarget(m_VtkOutputFile);
-  const std::string vtk = "VtkOutputFile '" + m_VtkOutputFile + in;
+  const std::string vtk = "VtkOutputFile '" + m_VtkOutputFile + is;
   if (tavoSameFile(target, folder)) {
     return vtk + folderText + "; each output needs a file of its own";
   }
@@ -204,7 +204,7 @@ std::string VeskMarchingCubes::outputProblem() const {
   if (isGrainFileName(slash == std::string::npos ? target : target.substr(slash + 1),
                       m_StlFilePrefix) &&
       tavoSameFile(TAVO_FILESYSTEM_BASE_CLASS::parentFolder(target), folder)) {
-    return vtk + "named like a grain's STL file in" + folderText +
+    return vtk + "named like a grain's STL file in " + folderText +
            "; each output needs a file of its own";
   }
   return std::string();
@@ -227,8 +227,9 @@ std::string VeskMarchingCubes::spacingProblem() const {
     const int64_t voxels = int64_t(container->dimensions()[size_t(a)]);
     const float last = float(voxels + 1) * d;
     if (!std::isfinite(last + d / 2)) {
-      return axis + ", " + numberText(d) + ", puts the nodes of " + std::to_string(voxels) +
-             " voxels beyond the range of float";
+      return axis + ", " + numberText(d) + ", is too large: the nodes of " +
+             std::to_string(voxels) + " voxel(s) in " + kAxes[a] +
+             " would lie beyond the range of float";
     }
   }
   return std::string();

@@ -261,6 +261,75 @@ TEST(SMVtkPolyDataWriter, OutputOverAnInputIsRefused) {
   }
 }
 
+// An input or output that is a FIFO or a folder is refused by Preflight and by execute, which
+// ends within the time limit instead of waiting on the FIFO.
+TEST(SMVtkPolyDataWriter, PathsThatAreNoFilesAreRefusedAtOnce) {
+  struct Case {
+    const char* path;
+    bool fifo;  // else a folder
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"nodes.bin", true, "NodesFile '@/nodes.bin' is a FIFO, not a regular file"},
+      {"triangles.bin", false,
+       "TrianglesFile '@/triangles.bin' is a directory, not a regular file"},
+      {"out.vtk", true, "OutputVtkFile '@/out.vtk' is a FIFO; an output must be a file"},
+      {"out.vtk", false, "OutputVtkFile '@/out.vtk' is a directory; an output must be a file"}};
+  for (const Case& c : cases) {
+    testsupport::TemporaryDirectory dir;
+    std::string expected = c.message;
+    expected.replace(expected.find('@'), 1, dir.path());
+    SCOPED_TRACE(expected);
+    testsupport::writeFile(dir.file("nodes.bin"), nodeRecords(kSevenNodes));
+    testsupport::writeFile(dir.file("triangles.bin"), triangleRecords(kOneTriangle));
+    std::remove(dir.file(c.path).c_str());
+    ASSERT_EQ(
+        c.fifo ? ::mkfifo(dir.file(c.path).c_str(), 0644) : ::mkdir(dir.file(c.path).c_str(), 0755),
+        0);
+    SMVtkPolyDataWriter::Pointer writer = SMVtkPolyDataWriter::make();
+    writer->setNodesFile(dir.file("nodes.bin"));
+    writer->setTrianglesFile(dir.file("triangles.bin"));
+    writer->setOutputVtkFile(dir.file("out.vtk"));
+    writer->Preflight();
+    EXPECT_EQ(writer->errorCondition(), -1);
+    ASSERT_EQ(writer->pipelineMessages().size(), 1u);
+    EXPECT_EQ(writer->pipelineMessages()[0].text(), expected);
+    const std::vector<std::string> entries = testsupport::folderEntries(dir.path());
+    SMVtkPolyDataWriter& w = *writer;
+    const int status = testsupport::runInChild(
+        [&w, &expected]() {
+          w.execute();
+          return w.errorCondition() == -1 && w.pipelineMessages().back().text() == expected ? 0 : 1;
+        },
+        30);
+    EXPECT_EQ(status, 0) << "-1: execute blocked or crashed; 1: another outcome";
+    EXPECT_EQ(testsupport::folderEntries(dir.path()), entries);
+  }
+}
+
+// A write that fails (the disk is full: a file-size limit) leaves the earlier output with its
+// bytes and no temporary file; a complete write replaces it.
+TEST(SMVtkPolyDataWriter, FailedWriteKeepsTheEarlierOutput) {
+  testsupport::TemporaryDirectory dir;
+  const std::string earlier = "the earlier output\n";
+  testsupport::writeFile(dir.file("out.vtk"), earlier);
+  const std::vector<std::string> entries = {"nodes.bin", "out.vtk", "triangles.bin"};
+  {
+    testsupport::FileSizeLimit full(300);
+    ASSERT_TRUE(full.active());
+    const Written w =
+        writePolyData(dir, nodeRecords(kSevenNodes), triangleRecords(kOneTriangle), false, true);
+    EXPECT_EQ(w.condition, -1);
+  }
+  EXPECT_EQ(testsupport::readFile(dir.file("out.vtk")), earlier);
+  EXPECT_EQ(testsupport::folderEntries(dir.path()), entries);
+  const Written w =
+      writePolyData(dir, nodeRecords(kSevenNodes), triangleRecords(kOneTriangle), false, true);
+  EXPECT_EQ(w.condition, 0);
+  EXPECT_NE(w.file.find("POINTS 7 float"), std::string::npos);
+  EXPECT_EQ(testsupport::folderEntries(dir.path()), entries);
+}
+
 TEST(SMVtkPolyDataWriter, TagsAndParameters) {
   SMVtkPolyDataWriter::Pointer writer = SMVtkPolyDataWriter::make();
   EXPECT_EQ(writer->classTag(), "SMVtkPolyDataWriter");

@@ -21,27 +21,7 @@ using Velmora::VeskMarchingCubes;
 
 namespace {
 
-struct MeshRun {
-  VeskMarchingCubes::Pointer filter = VeskMarchingCubes::make();
-  testsupport::RecordingObserver observer;
-
-  MeshRun(DataContainer& container, const testsupport::TemporaryDirectory& dir, bool stl) {
-    filter->setDataContainer(&container);
-    filter->attachObserver(&observer);
-    filter->setVtkOutputFile(dir.file("mesh.vtk"));
-    filter->setWriteSTLFile(stl);
-    filter->setStlOutputDirectory(dir.path());
-    filter->setStlFilePrefix("g_");
-    filter->setDeleteTempFiles(false);
-  }
-  std::vector<std::string> errors() const {
-    std::vector<std::string> texts;
-    for (const PipelineMessage& m : observer.messagesOfKind(PipelineMessage::Error)) {
-      texts.push_back(m.text());
-    }
-    return texts;
-  }
-};
+using meshtest::MeshRun;
 
 // 8 triangles on 6 nodes of kind 2, ids 0-5: the midpoints around the voxel centre (1, 1, 1).
 TEST(VeskMarchingCubesRun, OneVoxelGivesTheOctahedron) {
