@@ -7,6 +7,7 @@
 #include "D5Izezude/H5LocalAccess.h"
 #include "D5Izezude/H5Utilities.h"
 #include "Tavo/TavoFileSystem.h"
+#include "Tavo/TavoPathCheck.h"
 #include "VelmoraLib/Common/Constants.h"
 #include "VelmoraLib/DataContainers/DataContainer.h"
 #include "VelmoraLib/HDF5/H5DataArrayReader.h"
@@ -118,6 +119,17 @@ void DataContainerReader::execute() {
 }
 
 int32_t DataContainerReader::readFile(bool preflight) {
+  // HDF5 would wait for ever on a FIFO and gives no reason for a directory or a device, so what
+  // is no regular file is refused by name before HDF5 sees it.
+  const TavoPathKind kind = tavoPathKind(m_InputFile);
+  if (kind != TavoPathKind::Missing && kind != TavoPathKind::Regular) {
+    appendPipelineMessage(PipelineMessage(filterLabel(),
+                                          "The input file '" + m_InputFile + "' is " +
+                                              tavoPathKindText(kind) + ", not a regular file.",
+                                          -1, PipelineMessage::InputError, -1));
+    setErrorCondition(-150);
+    return -1;
+  }
   hid_t fileId = H5Utilities::openHdf5File(m_InputFile, true);
   if (fileId < 0) {
     appendPipelineMessage(filterLabel(), ": Error opening input file '" + m_InputFile + "'", 0);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <boost/pointer_cast.hpp>
 #include <ostream>
@@ -306,6 +307,68 @@ TEST_F(ReaderTest, SkipsWhatIsNotAnArrayAndTruncatesTheDimensions) {
   EXPECT_TRUE(m_Container->fieldArrayNames().empty());
   EXPECT_TRUE(m_Container->ensembleArrayNames().empty());
 }
+
+// A path that is no regular file is refused by what it is, in Preflight and in execute, before
+// HDF5 opens it: a FIFO would block the open for ever (the child's time limit shows it does
+// not), a directory or a device would fail without a reason.
+namespace {
+
+struct NotAFileCase {
+  const char* name;
+  const char* device;  // a device given as the input, or null for a FIFO or folder made for it
+  bool fifo;
+  const char* what;
+};
+
+void PrintTo(const NotAFileCase& c, std::ostream* out) { *out << c.name; }
+
+}  // namespace
+
+class ReaderNotAFile : public ReaderTest, public ::testing::WithParamInterface<NotAFileCase> {};
+
+TEST_P(ReaderNotAFile, IsRefusedByWhatItIs) {
+  const NotAFileCase& c = GetParam();
+  const std::string path = c.device != nullptr ? c.device : m_Directory.file("input.h5voxel");
+  if (c.device == nullptr) {
+    ASSERT_EQ(0, c.fifo ? ::mkfifo(path.c_str(), 0600) : ::mkdir(path.c_str(), 0700));
+  }
+  const std::string text = "The input file '" + path + "' is " + c.what + ", not a regular file.";
+  // Each run, in a child of its own, answers a bit per check that went wrong; 0 when all held.
+  const auto check = [&](bool preflight) {
+    DataContainerReader::Pointer reader = readerFor(path);
+    testing::internal::CaptureStdout();
+    if (preflight) {
+      reader->Preflight();
+    } else {
+      reader->execute();
+    }
+    const std::string printed = testing::internal::GetCapturedStdout();
+    int wrong = 0;
+    wrong |= reader->errorCondition() == (preflight ? -150 : -1) ? 0 : 1;
+    wrong |= reader->pipelineMessages().size() == 1 ? 0 : 2;
+    if (!reader->pipelineMessages().empty()) {
+      const PipelineMessage& message = reader->pipelineMessages()[0];
+      wrong |= message.text() == text ? 0 : 4;
+      wrong |= message.kind() == PipelineMessage::InputError && message.code() == -1 ? 0 : 8;
+      wrong |= message.origin() == "Read Velmora Data File" ? 0 : 16;
+    }
+    // HDF5 never saw the path, so it printed nothing.
+    wrong |= printed.empty() ? 0 : 32;
+    const bool completed =
+        !m_Observer.messages().empty() && m_Observer.messages().back().text() == "Complete";
+    wrong |= completed == !preflight ? 0 : 64;
+    return wrong;
+  };
+  EXPECT_EQ(0, testsupport::runInChild([&] { return check(true); }, 10)) << "Preflight";
+  EXPECT_EQ(0, testsupport::runInChild([&] { return check(false); }, 10)) << "execute";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ReaderNotAFile,
+                         ::testing::Values(NotAFileCase{"Fifo", nullptr, true, "a FIFO"},
+                                           NotAFileCase{"Directory", nullptr, false, "a directory"},
+                                           NotAFileCase{"CharacterDevice", "/dev/zero", false,
+                                                        "a character device"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Each geometry dataset that cannot be read ends execute with its own text and condition; a
 // missing one is reported by the plain read's words, a wrong-sized one is refused unread.
