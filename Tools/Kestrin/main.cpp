@@ -1,6 +1,7 @@
 // Kestrin: converts a voxel data file into a legacy VTK structured-points file
 // holding an IPF colour and the grain id of every voxel.
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -10,6 +11,8 @@
 #include <string>
 
 #include "BufferedTextWriter.h"
+#include "Tavo/TavoOutputFile.h"
+#include "Tavo/TavoPathCheck.h"
 #include "VelmoraLib/Common/Constants.h"
 #include "VelmoraLib/DataContainers/DataContainer.h"
 #include "VelmoraLib/HDF5/DataContainerReader.h"
@@ -93,6 +96,18 @@ int main(int argc, char* argv[]) {
   const std::string inputPath = argv[1];
   const std::string outputPath = argv[2];
 
+  // An input that is no file (HDF5 would wait for ever on a FIFO), an output that cannot be a
+  // file, or an output that would replace the input is refused before anything is read.
+  TavoPathCheck paths;
+  paths.addInput("the input voxel file", inputPath);
+  paths.addOutput("the output VTK file", outputPath);
+  std::string problem = paths.problem();
+  if (!problem.empty()) {
+    problem[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(problem[0])));
+    std::cout << problem << "." << std::endl;
+    return 1;
+  }
+
   DataContainer::Pointer container = DataContainer::make();
   DataContainerReader::Pointer reader = DataContainerReader::make();
   reader->setInputFile(inputPath);
@@ -113,10 +128,13 @@ int main(int argc, char* argv[]) {
   }
 
   std::cout << "Writing VTK file" << std::endl;
-  FILE* file = std::fopen(outputPath.c_str(), "wb");
+  // The file goes under a temporary name and replaces an earlier one only once it is whole; on
+  // every early return the temporary file is removed with `output`.
+  TavoOutputFile output;
+  FILE* file = output.create(outputPath) ? output.takeStream() : nullptr;
   if (file == nullptr) {
-    std::cout << "Could not open the output file '" << outputPath << "': " << std::strerror(errno)
-              << std::endl;
+    const std::string reason = output.error().empty() ? std::strerror(errno) : output.error();
+    std::cout << "Could not open the output file '" << outputPath << "': " << reason << std::endl;
     return 1;
   }
   bool written = true;
@@ -150,6 +168,11 @@ int main(int argc, char* argv[]) {
   written = std::fclose(file) == 0 && written;
   if (!written) {
     std::cout << "Error writing the output file '" << outputPath << "'." << std::endl;
+    return 1;
+  }
+  if (!output.commit()) {
+    std::cout << "Could not replace the output file '" << outputPath << "': " << output.error()
+              << std::endl;
     return 1;
   }
   std::cout << "Done Converting" << std::endl;

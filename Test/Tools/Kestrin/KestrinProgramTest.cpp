@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ArrayFixtures.h"
+#include "FileArgumentCases.h"
 #include "SyntheticPolycrystal.h"
 #include "TestSupport.h"
 #include "VelmoraLib/DataContainers/DataContainer.h"
@@ -86,9 +91,15 @@ struct ConversionRun {
   bool vtkExists = false;
 };
 
-ConversionRun convert(const TemporaryDirectory& dir, const DataContainer& container) {
+// Writes the container as in.h5voxel and converts it to out.vtk, which holds `earlier` before the
+// run when that is given.
+ConversionRun convert(const TemporaryDirectory& dir, const DataContainer& container,
+                      const char* earlier = nullptr) {
   const std::string input = dir.file("in.h5voxel");
   EXPECT_GE(VoxelFileWriter::writeFile(input, container), 0);
+  if (earlier != nullptr) {
+    testsupport::writeFile(dir.file("out.vtk"), earlier);
+  }
   ConversionRun run;
   run.result = testsupport::runProgram(KESTRIN_PATH, {input, dir.file("out.vtk")});
   run.vtkExists = testsupport::fileExists(dir.file("out.vtk"));
@@ -185,11 +196,15 @@ TEST(KestrinProgram, UnusableGrainIdsEndWithCondition300) {
     TemporaryDirectory dir;
     DataContainer::Pointer container = makeFixture();
     c.spoil(*container);
-    const ConversionRun run = convert(dir, *container);
+    const ConversionRun run = convert(dir, *container, "an earlier conversion");
     EXPECT_EQ(run.result.exitStatus, 1) << c.name;
     EXPECT_EQ(run.result.output, kStartLine + "Writing VTK file\nError Condition: -300\n")
         << c.name;
-    EXPECT_EQ(run.vtk, std::string(kFixtureHeader) + fixtureColours()) << c.name;
+    // The header and colours written before the failure never reach the file's name.
+    EXPECT_EQ(run.vtk, "an earlier conversion") << c.name;
+    EXPECT_EQ(testsupport::folderEntries(dir.path()),
+              (std::vector<std::string>{"in.h5voxel", "out.vtk"}))
+        << c.name;
   }
 }
 
@@ -229,6 +244,242 @@ TEST(KestrinProgram, FullDeviceIsAFailure) {
   EXPECT_EQ(result.output.find("Done Converting"), std::string::npos);
 }
 #endif
+
+class KestrinSameFile : public ::testing::TestWithParam<filecases::Alias> {};
+
+// An output that is the input under another name is refused before anything is read or
+// written, and the voxel file keeps its bytes.
+TEST_P(KestrinSameFile, IsRefusedAndTheVoxelFileStays) {
+  TemporaryDirectory dir;
+  const std::string input = dir.file("in.h5voxel");
+  ASSERT_GE(VoxelFileWriter::writeFile(input, *makeFixture()), 0);
+  const std::string output = filecases::makeAlias(GetParam(), input);
+  ASSERT_FALSE(output.empty());
+  const std::string bytes = testsupport::readFile(input);
+  const std::vector<std::string> entries = testsupport::folderEntries(dir.path());
+  const testsupport::ProgramResult result =
+      testsupport::runProgram(KESTRIN_PATH, {input, output}, 60);
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.output, kStartLine + "The output VTK file '" + output +
+                               "' is the same file as the input voxel file '" + input +
+                               "'; an output may not replace an input.\n");
+  EXPECT_TRUE(testsupport::readFile(input) == bytes);
+  EXPECT_EQ(testsupport::folderEntries(dir.path()), entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(Aliases, KestrinSameFile, ::testing::ValuesIn(filecases::allAliases()),
+                         [](const auto& info) { return filecases::aliasName(info.param); });
+
+struct NotAFileCase {
+  const char* name;
+  bool input;          // the argument that is no file
+  const char* device;  // a character device given as it, or null for `kind` made in the folder
+  filecases::NotAFile kind;
+};
+
+void PrintTo(const NotAFileCase& c, std::ostream* out) { *out << c.name; }
+
+class KestrinNotAFile : public ::testing::TestWithParam<NotAFileCase> {};
+
+// What is no file is refused at once by what it is; a FIFO never blocks the run (HDF5 would
+// wait for a writer), which the time limit shows.
+TEST_P(KestrinNotAFile, IsRefusedAtOnceByWhatItIs) {
+  const NotAFileCase& c = GetParam();
+  TemporaryDirectory dir;
+  std::string input = dir.file("in.h5voxel");
+  std::string output = dir.file("out.vtk");
+  std::string& odd = c.input ? input : output;
+  if (c.device != nullptr) {
+    odd = c.device;
+  } else {
+    ASSERT_TRUE(filecases::makeNotAFile(c.kind, odd));
+  }
+  if (!c.input) {
+    ASSERT_GE(VoxelFileWriter::writeFile(input, *makeFixture()), 0);
+  }
+  const std::vector<std::string> entries = testsupport::folderEntries(dir.path());
+  const testsupport::ProgramResult result =
+      testsupport::runProgram(KESTRIN_PATH, {input, output}, 20);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitStatus, 1);
+  const std::string what = c.device != nullptr ? "a character device" : notAFileText(c.kind);
+  EXPECT_EQ(result.output, kStartLine + (c.input ? "The input voxel file '" + input + "' is " +
+                                                       what + ", not a regular file.\n"
+                                                 : "The output VTK file '" + output + "' is " +
+                                                       what + "; an output must be a file.\n"));
+  EXPECT_EQ(testsupport::folderEntries(dir.path()), entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KestrinNotAFile,
+    ::testing::Values(NotAFileCase{"InputFifo", true, nullptr, filecases::NotAFile::Fifo},
+                      NotAFileCase{"InputDirectory", true, nullptr, filecases::NotAFile::Directory},
+                      NotAFileCase{"InputSocket", true, nullptr, filecases::NotAFile::Socket},
+                      NotAFileCase{"InputDevice", true, "/dev/zero", filecases::NotAFile::Fifo},
+                      NotAFileCase{"OutputFifo", false, nullptr, filecases::NotAFile::Fifo},
+                      NotAFileCase{"OutputDirectory", false, nullptr,
+                                   filecases::NotAFile::Directory},
+                      NotAFileCase{"OutputSocket", false, nullptr, filecases::NotAFile::Socket}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A rerun that runs out of room (a file size limit stands in for a full disk) fails and leaves
+// the earlier conversion as it was, with no temporary file beside it.
+TEST(KestrinProgram, FailedRerunKeepsTheEarlierFile) {
+  TemporaryDirectory dir;
+  const ConversionRun first = convert(dir, *makeFixture());
+  ASSERT_EQ(first.result.exitStatus, 0) << first.result.output;
+  ASSERT_GT(first.vtk.size(), 512u);
+  testsupport::ProgramResult rerun;
+  {
+    testsupport::FileSizeLimit limit(512);
+    ASSERT_TRUE(limit.active());
+    rerun =
+        testsupport::runProgram(KESTRIN_PATH, {dir.file("in.h5voxel"), dir.file("out.vtk")}, 60);
+  }
+  EXPECT_EQ(rerun.exitStatus, 1);
+  EXPECT_EQ(rerun.output, kStartLine + "Writing VTK file\nError writing the output file '" +
+                              dir.file("out.vtk") + "'.\n");
+  EXPECT_TRUE(testsupport::readFile(dir.file("out.vtk")) == first.vtk);
+  EXPECT_EQ(testsupport::folderEntries(dir.path()),
+            (std::vector<std::string>{"in.h5voxel", "out.vtk"}));
+}
+
+// The sample polycrystal of size^3 voxels.
+DataContainer::Pointer polycrystal(uint32_t size, uint32_t grains) {
+  SyntheticPolycrystalOptions options;
+  options.size = size;
+  options.grains = grains;
+  return SyntheticPolycrystal::build(options);
+}
+
+// The same on a file system that is really full: a small tmpfs, where one can be mounted.
+TEST(KestrinProgram, FullFileSystemKeepsTheEarlierFile) {
+  DataContainer::Pointer container = polycrystal(20, 40);
+  ASSERT_TRUE(container);
+  TemporaryDirectory dir;
+  const std::string input = dir.file("in.h5voxel");
+  ASSERT_GE(VoxelFileWriter::writeFile(input, *container), 0);
+  const std::string output = filecases::smallDiskFolder(dir.path()) + "/out.vtk";
+  const filecases::SmallDiskRun run = filecases::runOnSmallDisk(
+      dir.path(), "64k", "out.vtk", "an earlier conversion", KESTRIN_PATH, {input, output});
+  if (!run.mounted) {
+    GTEST_SKIP() << "no tmpfs can be mounted here";
+  }
+  EXPECT_EQ(run.result.exitStatus, 1) << run.result.output;
+  EXPECT_EQ(run.result.output,
+            kStartLine + "Writing VTK file\nError writing the output file '" + output + "'.\n");
+  EXPECT_EQ(run.bytes, "an earlier conversion");
+  EXPECT_EQ(run.entries, std::vector<std::string>{"out.vtk"});
+}
+
+// A symbolic link given as the output stays a link; the file it points to gets the new bytes.
+TEST(KestrinProgram, SymbolicLinkOutputStaysALink) {
+  TemporaryDirectory dir;
+  testsupport::writeFile(dir.file("target.vtk"), "an earlier conversion");
+  ASSERT_EQ(::symlink("target.vtk", dir.file("out.vtk").c_str()), 0);
+  const ConversionRun run = convert(dir, *makeFixture());
+  ASSERT_EQ(run.result.exitStatus, 0) << run.result.output;
+  struct stat link;
+  ASSERT_EQ(::lstat(dir.file("out.vtk").c_str(), &link), 0);
+  EXPECT_TRUE(S_ISLNK(link.st_mode));
+  EXPECT_EQ(testsupport::readFile(dir.file("target.vtk")),
+            std::string(kFixtureHeader) + fixtureColours() + kFixtureIds);
+  EXPECT_EQ(testsupport::folderEntries(dir.path()),
+            (std::vector<std::string>{"in.h5voxel", "out.vtk", "target.vtk"}));
+}
+
+// A volume whose VTK file takes a while to write (size 160: about 125 MB).
+std::string writeLargeVolume(const TemporaryDirectory& dir, uint32_t size) {
+  DataContainer::Pointer container = polycrystal(size, 300);
+  const std::string input = dir.file("in.h5voxel");
+  EXPECT_TRUE(container && VoxelFileWriter::writeFile(input, *container) >= 0);
+  return input;
+}
+
+bool isTemporaryOf(const std::string& entry, const std::string& name) {
+  return entry.rfind("." + name + ".", 0) == 0 && entry.size() == name.size() + 8;
+}
+
+// A run killed while it writes leaves the earlier file as it was: its name is not touched before
+// the whole new file is there. (A killed run cannot remove its temporary file.)
+TEST(KestrinProgram, KilledRunLeavesTheEarlierFile) {
+  TemporaryDirectory dir;
+  const std::string input = writeLargeVolume(dir, 160);
+  const std::string output = dir.file("out.vtk");
+  // A run may end before the poll sees it writing; another try then catches one.
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    for (const std::string& entry : testsupport::folderEntries(dir.path())) {
+      if (isTemporaryOf(entry, "out.vtk")) {
+        std::remove(dir.file(entry).c_str());
+      }
+    }
+    testsupport::writeFile(output, "an earlier conversion");
+    struct stat before;
+    ASSERT_EQ(::stat(output.c_str(), &before), 0);
+
+    testsupport::StartedProgram run(KESTRIN_PATH, {input, output});
+    ASSERT_TRUE(run.started());
+    std::string temporary;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (temporary.empty() && run.running() && std::chrono::steady_clock::now() < deadline) {
+      for (const std::string& entry : testsupport::folderEntries(dir.path())) {
+        struct stat info;
+        if (isTemporaryOf(entry, "out.vtk") && ::stat(dir.file(entry).c_str(), &info) == 0 &&
+            info.st_size > 0) {
+          run.signal(SIGKILL);
+          temporary = entry;
+          break;
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    const testsupport::ProgramResult result = run.wait(60);
+    if (temporary.empty() || result.exitStatus == 0) {
+      continue;
+    }
+    EXPECT_EQ(result.exitStatus, -1) << result.output;
+    struct stat after;
+    ASSERT_EQ(::stat(output.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(testsupport::readFile(output), "an earlier conversion");
+    EXPECT_EQ(testsupport::folderEntries(dir.path()),
+              (std::vector<std::string>{temporary, "in.h5voxel", "out.vtk"}));
+    return;
+  }
+  FAIL() << "no run was caught while it wrote";
+}
+
+// Two runs to one output at once: each writes its own temporary file, so the name only ever
+// holds a whole file, and the one left is byte for byte what a single run writes.
+TEST(KestrinProgram, TwoRunsToOneOutputLeaveOneWholeFile) {
+  TemporaryDirectory dir;
+  const std::string input = writeLargeVolume(dir, 100);
+  const testsupport::ProgramResult single =
+      testsupport::runProgram(KESTRIN_PATH, {input, dir.file("single.vtk")}, 120);
+  ASSERT_EQ(single.exitStatus, 0) << single.output;
+  const std::string whole = testsupport::readFile(dir.file("single.vtk"));
+  testsupport::StartedProgram first(KESTRIN_PATH, {input, dir.file("out.vtk")});
+  testsupport::StartedProgram second(KESTRIN_PATH, {input, dir.file("out.vtk")});
+  std::vector<off_t> partSizes;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while ((first.running() || second.running()) && std::chrono::steady_clock::now() < deadline) {
+    struct stat info;
+    if (::stat(dir.file("out.vtk").c_str(), &info) == 0 && size_t(info.st_size) != whole.size()) {
+      partSizes.push_back(info.st_size);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  EXPECT_TRUE(partSizes.empty()) << "the name held a file of " << partSizes.front() << " bytes";
+  const testsupport::ProgramResult firstResult = first.wait(120);
+  const testsupport::ProgramResult secondResult = second.wait(120);
+  EXPECT_EQ(firstResult.exitStatus, 0) << firstResult.output;
+  EXPECT_EQ(secondResult.exitStatus, 0) << secondResult.output;
+  EXPECT_TRUE(testsupport::readFile(dir.file("out.vtk")) == whole);
+  EXPECT_EQ(testsupport::folderEntries(dir.path()),
+            (std::vector<std::string>{"in.h5voxel", "out.vtk", "single.vtk"}));
+}
 
 // VTK's own legacy reader, where its Python module is installed, as an independent check.
 const char* const kVtkDump =
@@ -283,10 +534,7 @@ TEST(KestrinProgram, VtkReaderReadsTheFixture) {
 
 // Reads the sample polycrystal's VTK file back and checks it against the voxel file's arrays.
 TEST(KestrinProgram, SamplePolycrystalReadsBack) {
-  SyntheticPolycrystalOptions options;
-  options.size = 20;
-  options.grains = 40;
-  DataContainer::Pointer container = SyntheticPolycrystal::build(options);
+  DataContainer::Pointer container = polycrystal(20, 40);
   ASSERT_TRUE(container);
   TemporaryDirectory dir;
   const ConversionRun run = convert(dir, *container);
