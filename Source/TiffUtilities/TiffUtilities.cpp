@@ -1,13 +1,10 @@
 #include "TiffUtilities/TiffUtilities.h"
 
-#include <fcntl.h>
 #include <tiffio.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
+#include "Tavo/TavoOutputFile.h"
 #include "TiffUtilities/TiffMemoryFile.h"
 #include "VelmoraLib/Common/LibraryVersion.h"
 #include "VelmoraLib/DataArrays/DataArray.hpp"
@@ -29,22 +26,20 @@ struct StripImage {
 
 std::string softwareText() { return Velmora::libraryVersionText() + " using libTif"; }
 
-int32_t writeStripImage(const std::string& outputPath, const StripImage& image,
-                        const uint8_t* bytes) {
-  // The file is opened as libtiff opens it for "w", so the same paths fail the same way.
-  const int handle = ::open(outputPath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (handle < 0) {
-    // libtiff's own complaint about a file it cannot open, through its error handler.
-    TIFFErrorExt(nullptr, "TIFFOpen", "%s: %s", outputPath.c_str(), std::strerror(errno));
-    std::printf("Could not open output file '%s' for writing.\n", outputPath.c_str());
-    return -1;
-  }
+void reportUnopenable(const std::string& path, const std::string& reason) {
+  // libtiff's own complaint about a file it cannot open, through its error handler.
+  TIFFErrorExt(nullptr, "TIFFOpen", "%s: %s", path.c_str(), reason.c_str());
+  std::printf("Could not open output file '%s' for writing.\n", path.c_str());
+}
+
+int32_t writeStripImage(TavoOutputFile& output, const StripImage& image, const uint8_t* bytes) {
+  const std::string& outputPath = output.path();
   const tmsize_t byteCount = static_cast<tmsize_t>(image.width) * image.height *
                              static_cast<tmsize_t>(image.samplesPerPixel);
   TiffMemoryFile memory(bytes, static_cast<size_t>(byteCount));
-  TIFF* tif = memory.openForWriting(outputPath);
+  TIFF* tif = output.handle() < 0 ? nullptr : memory.openForWriting(outputPath);
   if (tif == nullptr) {
-    ::close(handle);
+    output.closeHandle();
     std::printf("Could not open output file '%s' for writing.\n", outputPath.c_str());
     return -1;
   }
@@ -85,8 +80,8 @@ int32_t writeStripImage(const std::string& outputPath, const StripImage& image,
   TIFFClose(tif);
   // Whatever libtiff produced goes to the file, as its own writes would have left it; a failed
   // write or close is a failed flush.
-  const bool stored = memory.writeTo(handle);
-  const bool closed = ::close(handle) == 0;
+  const bool stored = memory.writeTo(output.handle());
+  const bool closed = output.closeHandle();
   return written == byteCount && flushed && stored && closed ? 1 : -1;
 }
 
@@ -94,9 +89,16 @@ int32_t writeStripImage(const std::string& outputPath, const StripImage& image,
 
 TiffUtilities::~TiffUtilities() = default;
 
-int32_t TiffUtilities::writeGrayscaleImage(const std::string& outputPath, int32_t height,
-                                           int32_t width, const char* description,
-                                           const uint8_t* pixels) {
+bool TiffUtilities::createOutput(TavoOutputFile& output, const std::string& path) {
+  if (output.create(path)) {
+    return true;
+  }
+  reportUnopenable(path, output.error());
+  return false;
+}
+
+int32_t TiffUtilities::writeGrayscaleImage(TavoOutputFile& output, int32_t height, int32_t width,
+                                           const char* description, const uint8_t* pixels) {
   // libtiff would write a file without a readable image for an empty size.
   if (pixels == nullptr || width < 1 || height < 1) {
     return -1;
@@ -104,18 +106,19 @@ int32_t TiffUtilities::writeGrayscaleImage(const std::string& outputPath, int32_
   StripImage image;
   image.width = width;
   image.height = height;
-  image.documentName = outputPath.c_str();
+  image.documentName = output.path().c_str();
   image.description = description;
-  return writeStripImage(outputPath, image, pixels);
+  return writeStripImage(output, image, pixels);
 }
 
-int32_t TiffUtilities::writeRgbImage(const std::string& outputPath,
+int32_t TiffUtilities::writeRgbImage(TavoOutputFile& output,
                                      const boost::shared_ptr<Velmora::DataArray<uint8_t>>& data,
                                      int32_t width, int32_t height, const std::string& description,
                                      int32_t orientation) {
   if (data.get() == nullptr) {
     return -1;
   }
+  const std::string& outputPath = output.path();
   if (width < 1 || height < 1) {
     std::printf("Cannot write a TIFF image of %d x %d pixels to '%s'.\n", width, height,
                 outputPath.c_str());
@@ -139,7 +142,7 @@ int32_t TiffUtilities::writeRgbImage(const std::string& outputPath,
   image.orientation = orientation;
   image.photometric = PHOTOMETRIC_RGB;
   image.hostComputer = "Windows-6.1";
-  return writeStripImage(outputPath, image, data->elementPointer(0));
+  return writeStripImage(output, image, data->elementPointer(0));
 }
 
 std::string TiffUtilities::dateTimeText() { return dateTimeText(std::time(nullptr)); }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <tiffio.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Tavo/TavoOutputFile.h"
 #include "TestSupport.h"
 #include "TiffReadBack.h"
 #include "TiffUtilities/TiffUtilities.h"
@@ -24,6 +26,33 @@ namespace {
 
 using tiffreadback::isSoftwareText;
 using tiffreadback::isTiffDateTime;
+
+// The writers as the programs use them: an output made for the path, the image written into it
+// and committed once it was written whole.
+int32_t commitWritten(TavoOutputFile& output, int32_t result) {
+  return result == 1 && output.commit() ? 1 : -1;
+}
+
+int32_t writeGreyFile(const std::string& path, int32_t height, int32_t width,
+                      const char* description, const uint8_t* pixels) {
+  TavoOutputFile output;
+  if (!TiffUtilities::createOutput(output, path)) {
+    return -1;
+  }
+  return commitWritten(
+      output, TiffUtilities::writeGrayscaleImage(output, height, width, description, pixels));
+}
+
+int32_t writeRgbFile(const std::string& path,
+                     const boost::shared_ptr<Velmora::DataArray<uint8_t>>& data, int32_t width,
+                     int32_t height, const std::string& description, int32_t orientation) {
+  TavoOutputFile output;
+  if (!TiffUtilities::createOutput(output, path)) {
+    return -1;
+  }
+  return commitWritten(
+      output, TiffUtilities::writeRgbImage(output, data, width, height, description, orientation));
+}
 
 // Sets TZ for one test and restores the previous zone.
 class TimeZone {
@@ -103,8 +132,7 @@ TEST(WriteGrayscaleImage, ThreeByTwoIsOneStripWithEveryTag) {
   TemporaryDirectory dir;
   const std::string path = dir.file("pattern.tif");
   const uint8_t pixels[6] = {0, 1, 127, 128, 254, 255};
-  ASSERT_EQ(TiffUtilities::writeGrayscaleImage(path, 2, 3, "Kikuchi Pattern at x=1, y=2", pixels),
-            1);
+  ASSERT_EQ(writeGreyFile(path, 2, 3, "Kikuchi Pattern at x=1, y=2", pixels), 1);
 
   const TiffImage image = readTiff(path);
   ASSERT_TRUE(image.opened);
@@ -135,8 +163,7 @@ TEST(WriteGrayscaleImage, IndependentReadersSeeTheTags) {
   TemporaryDirectory dir;
   const std::string path = dir.file("p.tif");
   const uint8_t pixels[6] = {9, 8, 7, 6, 5, 4};
-  ASSERT_EQ(TiffUtilities::writeGrayscaleImage(path, 2, 3, "Kikuchi Pattern at x=12, y=7", pixels),
-            1);
+  ASSERT_EQ(writeGreyFile(path, 2, 3, "Kikuchi Pattern at x=12, y=7", pixels), 1);
 
   const std::string info = tiffreadback::tiffinfoOutput(path);
   EXPECT_NE(info.find("Image Width: 3 Image Length: 2"), std::string::npos) << info;
@@ -164,7 +191,7 @@ TEST(WriteGrayscaleImage, AbsentDescriptionWritesNoDescriptionTag) {
   TemporaryDirectory dir;
   const std::string path = dir.file("plain.tif");
   const uint8_t pixel = 42;
-  ASSERT_EQ(TiffUtilities::writeGrayscaleImage(path, 1, 1, nullptr, &pixel), 1);
+  ASSERT_EQ(writeGreyFile(path, 1, 1, nullptr, &pixel), 1);
   const TiffImage image = readTiff(path);
   ASSERT_TRUE(image.opened);
   EXPECT_FALSE(image.description.has_value());
@@ -191,11 +218,11 @@ TEST_P(WriteGrayscaleRefusedTest, MakesNoFileAndSaysNothing) {
   const std::string path = dir.file("refused.tif");
   const uint8_t pixels[4] = {1, 2, 3, 4};
   testing::internal::CaptureStdout();
-  const int32_t result = TiffUtilities::writeGrayscaleImage(
-      path, GetParam().height, GetParam().width, "d", GetParam().pixels ? pixels : nullptr);
+  const int32_t result = writeGreyFile(path, GetParam().height, GetParam().width, "d",
+                                       GetParam().pixels ? pixels : nullptr);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(result, -1);
-  EXPECT_FALSE(testsupport::fileExists(path));
+  EXPECT_TRUE(testsupport::folderEntries(dir.path()).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WriteGrayscaleRefusedTest,
@@ -207,34 +234,44 @@ INSTANTIATE_TEST_SUITE_P(Cases, WriteGrayscaleRefusedTest,
 
 struct ShortWriteCase {
   const char* name;
+  bool rgb;
   int32_t side;
   rlim_t limit;
 };
 
 void PrintTo(const ShortWriteCase& c, std::ostream* out) { *out << c.name; }
 
-class WriteGrayscaleShortWriteTest : public ::testing::TestWithParam<ShortWriteCase> {};
+class TiffWritersShortWriteTest : public ::testing::TestWithParam<ShortWriteCase> {};
 
-// A strip that does not fit, and a strip that fits with a directory that does not, both fail.
-TEST_P(WriteGrayscaleShortWriteTest, IsAFailure) {
+// A strip that does not fit, and a strip that fits with a directory that does not, both fail;
+// the file written before keeps its bytes and no temporary file stays.
+TEST_P(TiffWritersShortWriteTest, FailsAndKeepsTheEarlierFile) {
+  const ShortWriteCase& c = GetParam();
   TemporaryDirectory dir;
   const std::string path = dir.file("short.tif");
-  const int32_t side = GetParam().side;
-  std::vector<uint8_t> pixels(static_cast<size_t>(side * side), 7);
+  const std::string earlier = "the image of an earlier run";
+  testsupport::writeFile(path, earlier);
+  const size_t pixelCount = static_cast<size_t>(c.side) * static_cast<size_t>(c.side);
+  const auto pixels = Velmora::DataArray<uint8_t>::make(pixelCount * 3, "Tiff Data");
+  pixels->setComponentCount(3);
   int32_t result = 0;
   testing::internal::CaptureStderr();
   {
-    testsupport::FileSizeLimit limit(GetParam().limit);
+    testsupport::FileSizeLimit limit(c.limit);
     ASSERT_TRUE(limit.active());
-    result = TiffUtilities::writeGrayscaleImage(path, side, side, "d", pixels.data());
+    result = c.rgb ? writeRgbFile(path, pixels, c.side, c.side, "d", 1)
+                   : writeGreyFile(path, c.side, c.side, "d", pixels->elementPointer(0));
   }
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(result, -1);
+  EXPECT_EQ(testsupport::readFile(path), earlier);
+  EXPECT_EQ(testsupport::folderEntries(dir.path()), std::vector<std::string>{"short.tif"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WriteGrayscaleShortWriteTest,
-                         ::testing::Values(ShortWriteCase{"Strip", 64, 1000},
-                                           ShortWriteCase{"Directory", 8, 100}),
+INSTANTIATE_TEST_SUITE_P(Cases, TiffWritersShortWriteTest,
+                         ::testing::Values(ShortWriteCase{"GreyStrip", false, 64, 1000},
+                                           ShortWriteCase{"GreyDirectory", false, 8, 100},
+                                           ShortWriteCase{"RgbStrip", true, 64, 1000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
@@ -257,7 +294,7 @@ TEST(WriteRgbImage, ThreeByTwoIsOneStripOfEighteenBytes) {
   TemporaryDirectory dir;
   const std::string path = dir.file("ipf.tif");
   const auto data = rgbBytes(18);
-  ASSERT_EQ(TiffUtilities::writeRgbImage(path, data, 3, 2, "IPF Color Map", 1), 1);
+  ASSERT_EQ(writeRgbFile(path, data, 3, 2, "IPF Color Map", 1), 1);
 
   const TiffImage image = readTiff(path);
   ASSERT_TRUE(image.opened);
@@ -305,10 +342,10 @@ TEST(TiffWriters, LargeImageIsOneStripOfAllItsBytes) {
     grey[i] = static_cast<uint8_t>(i * 7 + i / 160);
   }
   const std::string greyPath = dir.file("grey.tif");
-  ASSERT_EQ(TiffUtilities::writeGrayscaleImage(greyPath, height, width, "d", grey.data()), 1);
+  ASSERT_EQ(writeGreyFile(greyPath, height, width, "d", grey.data()), 1);
   const std::string rgbPath = dir.file("rgb.tif");
   const auto rgb = rgbBytes(grey.size() * 3);
-  ASSERT_EQ(TiffUtilities::writeRgbImage(rgbPath, rgb, width, height, "d", 4), 1);
+  ASSERT_EQ(writeRgbFile(rgbPath, rgb, width, height, "d", 4), 1);
 
   const struct {
     std::string path;
@@ -351,8 +388,7 @@ TEST_P(WriteRgbOrientationTest, PassesTheValueToLibtiff) {
   TemporaryDirectory dir;
   const std::string path = dir.file("o.tif");
   testing::internal::CaptureStderr();
-  const int32_t result =
-      TiffUtilities::writeRgbImage(path, rgbBytes(3), 1, 1, "", GetParam().given);
+  const int32_t result = writeRgbFile(path, rgbBytes(3), 1, 1, "", GetParam().given);
   const std::string warnings = testing::internal::GetCapturedStderr();
   EXPECT_EQ(result, 1);
   const TiffImage image = readTiff(path);
@@ -372,7 +408,7 @@ INSTANTIATE_TEST_SUITE_P(Values, WriteRgbOrientationTest,
 TEST(WriteRgbImage, EmptyTextsLeaveTheirTagsOut) {
   TemporaryDirectory dir;
   const std::string path = dir.file("bare.tif");
-  ASSERT_EQ(TiffUtilities::writeRgbImage(path, rgbBytes(6), 2, 1, "", 4), 1);
+  ASSERT_EQ(writeRgbFile(path, rgbBytes(6), 2, 1, "", 4), 1);
   const TiffImage image = readTiff(path);
   ASSERT_TRUE(image.opened);
   EXPECT_FALSE(image.description.has_value());
@@ -398,9 +434,9 @@ TEST_P(WriteRgbRefusedTest, MakesNoFile) {
   const RgbRefusedCase& c = GetParam();
   const ByteArray::Pointer data = c.array ? rgbBytes(c.elements) : ByteArray::Pointer();
   testing::internal::CaptureStdout();
-  EXPECT_EQ(TiffUtilities::writeRgbImage(path, data, c.width, c.height, "d", 4), -1);
+  EXPECT_EQ(writeRgbFile(path, data, c.width, c.height, "d", 4), -1);
   EXPECT_EQ(testing::internal::GetCapturedStdout().empty(), !c.message);
-  EXPECT_FALSE(testsupport::fileExists(path));
+  EXPECT_TRUE(testsupport::folderEntries(dir.path()).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WriteRgbRefusedTest,
@@ -415,8 +451,8 @@ TEST(TiffWriters, UnopenableFileIsReportedOnStandardOutput) {
   const std::string path = dir.file("missing/folder/x.tif");
   const uint8_t pixel = 0;
   const std::function<int32_t()> writers[] = {
-      [&] { return TiffUtilities::writeGrayscaleImage(path, 1, 1, nullptr, &pixel); },
-      [&] { return TiffUtilities::writeRgbImage(path, rgbBytes(3), 1, 1, "d", 1); }};
+      [&] { return writeGreyFile(path, 1, 1, nullptr, &pixel); },
+      [&] { return writeRgbFile(path, rgbBytes(3), 1, 1, "d", 1); }};
   for (const auto& write : writers) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();  // libtiff's own complaint
@@ -426,6 +462,97 @@ TEST(TiffWriters, UnopenableFileIsReportedOnStandardOutput) {
               "Could not open output file '" + path + "' for writing.\n");
     EXPECT_EQ(result, -1);
   }
+}
+
+// The writers fill the temporary file; the final name keeps the earlier bytes until the commit,
+// and the DocumentName tag holds the final name, not the temporary one.
+TEST(TiffWriters, TheImageTakesItsNameOnlyAtTheCommit) {
+  TemporaryDirectory dir;
+  const std::string path = dir.file("image.tif");
+  const auto pixels = rgbBytes(18);
+  const std::function<int32_t(TavoOutputFile&)> writers[] = {
+      [&](TavoOutputFile& out) {
+        return TiffUtilities::writeGrayscaleImage(out, 2, 3, "d", pixels->elementPointer(0));
+      },
+      [&](TavoOutputFile& out) { return TiffUtilities::writeRgbImage(out, pixels, 3, 2, "d", 1); }};
+  for (const auto& write : writers) {
+    testsupport::writeFile(path, "earlier");
+    TavoOutputFile output;
+    ASSERT_TRUE(TiffUtilities::createOutput(output, path));
+    ASSERT_EQ(write(output), 1);
+    EXPECT_EQ(testsupport::readFile(path), "earlier");
+    ASSERT_NE(output.writtenPath(), path);
+    const TiffImage pending = readTiff(output.writtenPath());
+    ASSERT_TRUE(pending.opened);
+    EXPECT_EQ(pending.documentName, std::optional<std::string>(path));
+    const std::string bytes = testsupport::readFile(output.writtenPath());
+    ASSERT_TRUE(output.commit()) << output.error();
+    EXPECT_TRUE(testsupport::readFile(path) == bytes);
+    EXPECT_EQ(testsupport::folderEntries(dir.path()), std::vector<std::string>{"image.tif"});
+  }
+}
+
+struct UnopenableCase {
+  const char* name;
+  const char* fileName;
+  std::function<void(const std::string&)> make;  // turns the path into what it must be
+  const char* reason;                            // a part of libtiff-style complaint
+};
+
+void PrintTo(const UnopenableCase& c, std::ostream* out) { *out << c.name; }
+
+class TiffOutputRefusedTest : public ::testing::TestWithParam<UnopenableCase> {};
+
+// An output that is no file is refused before anything is opened, so a FIFO never blocks: the
+// check runs in a child with a time limit.
+TEST_P(TiffOutputRefusedTest, SaysWhyAndMakesNothing) {
+  TemporaryDirectory dir;
+  const std::string path = dir.file(GetParam().fileName);
+  GetParam().make(path);
+  const std::vector<std::string> before = testsupport::folderEntries(dir.path());
+  const std::string reason = GetParam().reason;
+  const int status = testsupport::runInChild(
+      [&] {
+        TavoOutputFile output;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const bool created = TiffUtilities::createOutput(output, path);
+        const std::string complaint = testing::internal::GetCapturedStderr();
+        const std::string line = testing::internal::GetCapturedStdout();
+        if (created) {
+          return 1;
+        }
+        if (complaint.find(path + ": ") == std::string::npos ||
+            complaint.find(reason) == std::string::npos) {
+          return 2;
+        }
+        return line == "Could not open output file '" + path + "' for writing.\n" ? 0 : 3;
+      },
+      10);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(testsupport::folderEntries(dir.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, TiffOutputRefusedTest,
+    ::testing::Values(UnopenableCase{"MissingFolder", "missing/out.tif", [](const std::string&) {},
+                                     "No such file or directory"},
+                      UnopenableCase{"Directory", "out.tif",
+                                     [](const std::string& p) { ::mkdir(p.c_str(), 0700); },
+                                     "it is a directory"},
+                      UnopenableCase{"Fifo", "out.tif",
+                                     [](const std::string& p) { ::mkfifo(p.c_str(), 0600); },
+                                     "it is a FIFO"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A character device is written in place, as before: /dev/full takes no byte.
+TEST(TiffWriters, FullDeviceIsAFailure) {
+  if (!testsupport::fileExists("/dev/full")) {
+    GTEST_SKIP() << "no /dev/full";
+  }
+  const uint8_t pixel = 1;
+  EXPECT_EQ(writeGreyFile("/dev/full", 1, 1, nullptr, &pixel), -1);
+  EXPECT_EQ(writeRgbFile("/dev/full", rgbBytes(3), 1, 1, "d", 1), -1);
 }
 
 namespace {
@@ -494,10 +621,8 @@ TEST_P(TiffWritersSameBytesTest, FileEqualsLibtiffsOwnFileWrite) {
 
   testing::internal::CaptureStderr();
   const int32_t result =
-      c.grey ? TiffUtilities::writeGrayscaleImage(path, c.height, c.width, c.description,
-                                                  pixels->elementPointer(0))
-             : TiffUtilities::writeRgbImage(path, pixels, c.width, c.height, c.description,
-                                            c.orientation);
+      c.grey ? writeGreyFile(path, c.height, c.width, c.description, pixels->elementPointer(0))
+             : writeRgbFile(path, pixels, c.width, c.height, c.description, c.orientation);
   const std::string warnings = testing::internal::GetCapturedStderr();
   ASSERT_EQ(result, 1);
   const std::string written = testsupport::readFile(path);
@@ -554,7 +679,7 @@ TEST(TiffWriters, UnopenableFileGivesLibtiffsOwnComplaint) {
   const uint8_t pixel = 0;
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  EXPECT_EQ(TiffUtilities::writeGrayscaleImage(path, 1, 1, nullptr, &pixel), -1);
+  EXPECT_EQ(writeGreyFile(path, 1, 1, nullptr, &pixel), -1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), expected);
   testing::internal::GetCapturedStdout();
 }

@@ -1,6 +1,7 @@
 // Olvenna: the inverse-pole-figure colour map of one EBSD scan as an RGB TIFF image.
 //   Olvenna scan.ang|scan.ctf out.tif orientation
 // Exit status 0 when the image was written, 1 on every failure.
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <iostream>
@@ -13,6 +14,8 @@
 #include "RozuVer/EbsdText.h"
 #include "RozuVer/HKL/CtfReader.h"
 #include "RozuVer/TSL/AngReader.h"
+#include "Tavo/TavoOutputFile.h"
+#include "Tavo/TavoPathCheck.h"
 #include "TiffUtilities/TiffUtilities.h"
 #include "VelmoraLib/DataArrays/DataArray.hpp"
 
@@ -44,6 +47,18 @@ int main(int argc, char* argv[]) {
 
   std::cout << "Generating IPF Color map [0,-1,0] for EBSD data" << std::endl;
   std::cout << "  " << scanPath << std::endl;
+
+  // A scan that is no file (a FIFO would block the reader), an image path that is no file, or
+  // an image that would replace the scan is refused before anything is read or written.
+  TavoPathCheck paths;
+  paths.addInput("the input scan file", scanPath);
+  paths.addOutput("the output TIFF file", tiffPath);
+  std::string problem = paths.problem();
+  if (!problem.empty()) {
+    problem[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(problem[0])));
+    std::cout << problem << "." << std::endl;
+    return 1;
+  }
 
   // The angles of a ctf scan are in degrees, those of an ang scan in radians.
   const std::string extension = RozuVer::fileExtension(scanPath);
@@ -118,8 +133,18 @@ int main(int argc, char* argv[]) {
     cache.store(0, point, rgb);
   }
 
-  const int32_t written =
-      TiffUtilities::writeRgbImage(tiffPath, colours, width, height, "IPF Color Map", orientation);
+  // The image replaces an earlier file of its name only once it is written whole.
+  TavoOutputFile tiff;
+  int32_t written = -1;
+  if (TiffUtilities::createOutput(tiff, tiffPath)) {
+    written =
+        TiffUtilities::writeRgbImage(tiff, colours, width, height, "IPF Color Map", orientation);
+    if (written == 1 && !tiff.commit()) {
+      std::cout << "Could not replace '" << tiffPath << "' with the new image: " << tiff.error()
+                << std::endl;
+      written = -1;
+    }
+  }
   if (written < 0) {
     std::cout << "Error writing tiff file" << std::endl;
   }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -15,6 +16,8 @@
 
 #include "Tavo/TavoFileReader64.h"
 #include "Tavo/TavoFileSystem.h"
+#include "Tavo/TavoOutputFile.h"
+#include "Tavo/TavoPathCheck.h"
 #include "TiffUtilities/TiffUtilities.h"
 
 namespace Pattrex {
@@ -153,14 +156,82 @@ int32_t couldNotOpen(const std::string& path) {
 // an input without one (a pipe, a device) is refused.
 int64_t regularFileSize(const TavoFileReader64& reader) {
   struct stat info;
-  if (::fstat(reader.fileHandle(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    std::cout << reader.fileName() << " is not a regular file." << std::endl;
+  if (::fstat(reader.fileHandle(), &info) != 0) {
+    std::cout << reader.fileName() << " cannot be examined: " << std::strerror(errno) << std::endl;
+    return -1;
+  }
+  const TavoPathKind kind = tavoPathKindOfMode(info.st_mode);
+  if (kind != TavoPathKind::Regular) {
+    std::cout << reader.fileName() << " is " << tavoPathKindText(kind) << ", not a regular file."
+              << std::endl;
     return -1;
   }
   return static_cast<int64_t>(info.st_size);
 }
 
+// The three input files, each named by its role, and the table among the outputs.
+TavoPathCheck inputsAndTable(const std::string& inputDirectory,
+                             const std::string& indexResultsFile) {
+  TavoPathCheck check;
+  for (const char* name : {FrameDescriptionFile, IndexingResultsFile, FrameDataFile}) {
+    check.addInput(std::string("the input ") + name + " file", joinPath(inputDirectory, name));
+  }
+  check.addOutput("the output Index Results file", indexResultsFile);
+  return check;
+}
+
+void printProblem(std::string problem) {
+  problem[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(problem[0])));
+  std::cout << problem << "." << std::endl;
+}
+
+// Why the pattern file may not be written: it would replace an input or the table. Only a
+// regular file that exists already can be one of those, so a fresh output folder costs one look;
+// what is no file is refused when the output is made.
+std::string patternProblem(const TavoPathCheck& inputsAndTable, const std::string& fileName) {
+  if (tavoPathKind(fileName) != TavoPathKind::Regular) {
+    return std::string();
+  }
+  TavoPathCheck check = inputsAndTable;
+  check.addOutput("the pattern file", fileName);
+  return check.problem();
+}
+
+// Writes one pattern file under a temporary name and gives it its name once it is whole.
+int32_t writePatternFile(const std::string& fileName, int32_t width, int32_t height,
+                         const std::string& description, const uint8_t* pixels) {
+  TavoOutputFile output;
+  if (!TiffUtilities::createOutput(output, fileName)) {
+    return -1;
+  }
+  if (TiffUtilities::writeGrayscaleImage(output, height, width, description.c_str(), pixels) != 1) {
+    return -1;
+  }
+  if (!output.commit()) {
+    std::cout << "Could not give the pattern its name " << fileName << ": " << output.error()
+              << std::endl;
+    return -1;
+  }
+  return 1;
+}
+
 }  // namespace
+
+int32_t checkFileParameters(const std::string& inputDirectory, const std::string& outputDirectory,
+                            const std::string& indexResultsFile) {
+  const std::string problem = inputsAndTable(inputDirectory, indexResultsFile).problem();
+  if (!problem.empty()) {
+    printProblem(problem);
+    return -1;
+  }
+  const TavoPathKind kind = tavoPathKind(outputDirectory);
+  if (kind != TavoPathKind::Missing && kind != TavoPathKind::Directory) {
+    printProblem("the output directory '" + outputDirectory + "' is " + tavoPathKindText(kind) +
+                 ", not a directory");
+    return -1;
+  }
+  return 0;
+}
 
 int32_t readFrameDescription(const std::string& inputDirectory, FrameDescription& description) {
   const std::string path = joinPath(inputDirectory, FrameDescriptionFile);
@@ -244,7 +315,9 @@ int32_t convertIndexingResults(const std::string& inputDirectory,
     std::cout << "Error creating parent path '" << parent << "'" << std::endl;
     return -1;
   }
-  std::FILE* out = std::fopen(indexResultsFile.c_str(), "w");
+  // The table replaces an earlier one only once it is whole; an early return removes it.
+  TavoOutputFile output;
+  std::FILE* out = output.create(indexResultsFile) ? output.takeStream() : nullptr;
   if (out == nullptr) {
     std::cout << "Could not open file " << indexResultsFile << " To write indexing results."
               << std::endl;
@@ -271,6 +344,11 @@ int32_t convertIndexingResults(const std::string& inputDirectory,
     std::cout << "Error writing the indexing results to " << indexResultsFile << std::endl;
     return -1;
   }
+  if (!output.commit()) {
+    std::cout << "Could not give the indexing results their name " << indexResultsFile << ": "
+              << output.error() << std::endl;
+    return -1;
+  }
   std::ostringstream range;
   range.imbue(std::locale::classic());
   range << "Max BC: " << maxBandContrast << "   MinBC: " << minBandContrast;
@@ -279,6 +357,7 @@ int32_t convertIndexingResults(const std::string& inputDirectory,
 }
 
 int32_t extractPatternImages(const std::string& inputDirectory, const std::string& outputDirectory,
+                             const std::string& indexResultsFile,
                              const FrameDescription& description) {
   // A directory that cannot be made shows up as failed image writes.
   TavoFileSystem::createDirectoryPath(outputDirectory, true);
@@ -296,6 +375,7 @@ int32_t extractPatternImages(const std::string& inputDirectory, const std::strin
   int32_t result = 0;
   bool anyFailed = false;
   BlockReader frames(reader.fileHandle(), size_t{256} << 10);
+  const TavoPathCheck earlierFiles = inputsAndTable(inputDirectory, indexResultsFile);
   for (int32_t index = 1; index <= count; ++index) {
     int error = 0;
     const uint8_t* header = frames.take(FrameHeaderSize, &error);
@@ -335,7 +415,13 @@ int32_t extractPatternImages(const std::string& inputDirectory, const std::strin
 
     const std::string text =
         "Kikuchi Pattern at x=" + std::to_string(x) + ", y=" + std::to_string(y);
-    result = TiffUtilities::writeGrayscaleImage(fileName, height, width, text.c_str(), pixels);
+    const std::string problem = patternProblem(earlierFiles, fileName);
+    if (!problem.empty()) {
+      printProblem(problem);
+      result = -1;
+    } else {
+      result = writePatternFile(fileName, width, height, text, pixels);
+    }
     if (result < 0) {
       std::cout << "Error Writing Tif file for " << fileName << std::endl;
       anyFailed = true;

@@ -12,9 +12,10 @@ int main(int argc, char** argv) {
   }
   const std::string inputDirectory = argv[1];
   Pattrex::FrameDescription description;
-  if (Pattrex::readFrameDescription(inputDirectory, description) < 0 ||
+  if (Pattrex::checkFileParameters(inputDirectory, argv[2], argv[3]) < 0 ||
+      Pattrex::readFrameDescription(inputDirectory, description) < 0 ||
       Pattrex::convertIndexingResults(inputDirectory, argv[3], description) < 0 ||
-      Pattrex::extractPatternImages(inputDirectory, argv[2], description) < 0) {
+      Pattrex::extractPatternImages(inputDirectory, argv[2], argv[3], description) < 0) {
     return 1;
   }
   return 0;

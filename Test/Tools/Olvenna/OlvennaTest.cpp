@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cstring>
 
 #include "EbsdScanSample.h"
+#include "FileArgumentCases.h"
 #include "Orientation/IpfColor.h"
 #include "RozuVer/HKL/CtfReader.h"
 #include "RozuVer/TSL/AngReader.h"
@@ -352,3 +355,116 @@ TEST_F(OlvennaTest, EveryPixelIsTheColourOfItsOwnPoint) {
 }
 
 }  // namespace
+
+namespace {
+
+class OlvennaSameFile : public OlvennaTest,
+                        public ::testing::WithParamInterface<filecases::Alias> {};
+
+// An image path that names the scan is refused before the scan is read; the scan keeps its
+// bytes.
+TEST_P(OlvennaSameFile, IsRefusedAndTheScanStays) {
+  const std::string scan = write("scan.ang", angScan(kAngGrid3x2, 6));
+  const std::string tiff = filecases::makeAlias(GetParam(), scan);
+  ASSERT_FALSE(tiff.empty());
+  const std::vector<std::string> entries = testsupport::folderEntries(directory.path());
+  const ProgramResult result = runProgram(OLVENNA_PATH, {scan, tiff, "1"}, 60);
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.output, banner(scan) + "The output TIFF file '" + tiff +
+                               "' is the same file as the input scan file '" + scan +
+                               "'; an output may not replace an input.\n");
+  EXPECT_EQ(testsupport::readFile(scan), angScan(kAngGrid3x2, 6));
+  EXPECT_EQ(testsupport::folderEntries(directory.path()), entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(Aliases, OlvennaSameFile, ::testing::ValuesIn(filecases::allAliases()),
+                         [](const auto& info) { return filecases::aliasName(info.param); });
+
+struct NotAFileCase {
+  const char* name;
+  bool scan;  // the argument that is no file: the scan or the image
+  filecases::NotAFile kind;
+};
+
+void PrintTo(const NotAFileCase& c, std::ostream* out) { *out << c.name; }
+
+class OlvennaNotAFile : public OlvennaTest, public ::testing::WithParamInterface<NotAFileCase> {};
+
+// What is no file is refused at once by what it is; a FIFO scan never blocks the reader, which
+// the time limit shows.
+TEST_P(OlvennaNotAFile, IsRefusedAtOnceByWhatItIs) {
+  const NotAFileCase& c = GetParam();
+  const std::string scan =
+      c.scan ? directory.file("scan.ang") : write("scan.ang", angScan(kAngGrid3x2, 6));
+  const std::string tiff = directory.file("map.tif");
+  ASSERT_TRUE(filecases::makeNotAFile(c.kind, c.scan ? scan : tiff));
+  const std::vector<std::string> entries = testsupport::folderEntries(directory.path());
+  const ProgramResult result = runProgram(OLVENNA_PATH, {scan, tiff, "1"}, 20);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitStatus, 1);
+  const std::string what = filecases::notAFileText(c.kind);
+  EXPECT_EQ(result.output, banner(scan) + (c.scan ? "The input scan file '" + scan + "' is " +
+                                                        what + ", not a regular file.\n"
+                                                  : "The output TIFF file '" + tiff + "' is " +
+                                                        what + "; an output must be a file.\n"));
+  EXPECT_EQ(testsupport::folderEntries(directory.path()), entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OlvennaNotAFile,
+    ::testing::Values(NotAFileCase{"ScanFifo", true, filecases::NotAFile::Fifo},
+                      NotAFileCase{"ScanDirectory", true, filecases::NotAFile::Directory},
+                      NotAFileCase{"ImageFifo", false, filecases::NotAFile::Fifo},
+                      NotAFileCase{"ImageDirectory", false, filecases::NotAFile::Directory},
+                      NotAFileCase{"ImageSocket", false, filecases::NotAFile::Socket}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+// An image that cannot be written whole (a file size limit stands in for a full disk) leaves
+// the earlier image as it was and no temporary file; /dev/full, a device, is written in place
+// and fails the same way.
+TEST_F(OlvennaTest, FailedImageKeepsTheEarlierFile) {
+  ebsdsample::ScanShape shape;
+  shape.width = 64;
+  shape.height = 48;
+  const std::string scan = directory.file("scan.ang");
+  ASSERT_TRUE(ebsdsample::writeAngScan(scan, shape));
+  const std::string tiff = directory.file("map.tif");
+  testsupport::writeFile(tiff, "an earlier image");
+  ProgramResult limited;
+  {
+    testsupport::FileSizeLimit limit(4096);
+    ASSERT_TRUE(limit.active());
+    limited = run({scan, tiff, "1"});
+  }
+  EXPECT_EQ(limited.exitStatus, 1);
+  EXPECT_EQ(limited.output, banner(scan) + "Error writing tiff file\nGeneration complete\n");
+  EXPECT_EQ(testsupport::readFile(tiff), "an earlier image");
+  EXPECT_EQ(testsupport::folderEntries(directory.path()),
+            (std::vector<std::string>{"map.tif", "scan.ang"}));
+
+  if (testsupport::fileExists("/dev/full")) {
+    const ProgramResult full = run({scan, "/dev/full", "1"});
+    EXPECT_EQ(full.exitStatus, 1);
+    EXPECT_EQ(full.output, banner(scan) + "Error writing tiff file\nGeneration complete\n");
+  }
+}
+
+// A rerun replaces the earlier image; a symbolic link given as the image stays a link to it.
+TEST_F(OlvennaTest, RerunReplacesTheImageThroughALink) {
+  const std::string scan = write("scan.ang", angScan(kAngGrid3x2, 6));
+  testsupport::writeFile(directory.file("target.tif"), "an earlier image");
+  ASSERT_EQ(::symlink("target.tif", directory.file("map.tif").c_str()), 0);
+  const ProgramResult result = run({scan, directory.file("map.tif"), "1"});
+  ASSERT_EQ(result.exitStatus, 0) << result.output;
+  struct stat link;
+  ASSERT_EQ(::lstat(directory.file("map.tif").c_str(), &link), 0);
+  EXPECT_TRUE(S_ISLNK(link.st_mode));
+  const tiffreadback::TiffImage image = tiffreadback::readTiff(directory.file("target.tif"));
+  ASSERT_TRUE(image.opened);
+  EXPECT_EQ(image.firstStripByteCount, 18u);
+  EXPECT_EQ(image.documentName, std::optional<std::string>(directory.file("map.tif")));
+  EXPECT_EQ(testsupport::folderEntries(directory.path()),
+            (std::vector<std::string>{"map.tif", "scan.ang", "target.tif"}));
+}

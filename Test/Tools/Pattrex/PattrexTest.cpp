@@ -11,8 +11,10 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "FileArgumentCases.h"
 #include "PatternContainerSample.h"
 #include "TestSupport.h"
 #include "TiffReadBack.h"
@@ -94,8 +96,9 @@ class Container {
     writeInput("FrameData", bytes);
   }
 
+  // Bounded: no input may block the run.
   ProgramResult run() const {
-    return testsupport::runProgram(PATTREX_PATH, {input(), output(), table()});
+    return testsupport::runProgram(PATTREX_PATH, {input(), output(), table()}, 60);
   }
 
   size_t patternFileCount() const {
@@ -557,14 +560,15 @@ INSTANTIATE_TEST_SUITE_P(
             {kLastInFile},
             false},
         // Neither a pipe without a writer nor an endless device may hang the run or size
-        // anything.
+        // anything: they are refused by what they are before anything is read or written.
         MalformedCase{"IndexingResultsIsAPipe",
                       [](Container& c) {
                         std::filesystem::remove(c.inputFile("IndexingResults"));
                         ASSERT_EQ(::mkfifo(c.inputFile("IndexingResults").c_str(), 0600), 0);
                       },
                       1,
-                      {"{in}/IndexingResults is not a regular file.\n"},
+                      {"The input IndexingResults file '{in}/IndexingResults' is a FIFO, not a "
+                       "regular file.\n"},
                       false,
                       "",
                       {},
@@ -575,17 +579,274 @@ INSTANTIATE_TEST_SUITE_P(
                         std::filesystem::create_symlink("/dev/zero", c.inputFile("FrameData"));
                       },
                       1,
-                      {"{in}/FrameData is not a regular file.\n"},
-                      true,
+                      {"The input FrameData file '{in}/FrameData' is a character device, not a "
+                       "regular file.\n"},
+                      false,
                       "",
                       {},
                       true},
         MalformedCase{"TablePathIsAFolder",
                       [](Container& c) { std::filesystem::create_directories(c.table()); },
                       1,
-                      {"Could not open file {dir}/table.txt To write indexing results.\n"},
+                      {"The output Index Results file '{dir}/table.txt' is a directory; an "
+                       "output must be a file.\n"},
                       true,
                       "",
                       {},
                       true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+const char* const kInputNames[] = {"FrameDescription", "IndexingResults", "FrameData"};
+
+// Everything below the container's folder, name and bytes, to show that a run changed nothing.
+std::vector<std::pair<std::string, std::string>> snapshot(const std::string& folder) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    const bool plain = entry.is_regular_file() && !entry.is_symlink();
+    files.emplace_back(entry.path().string(),
+                       plain ? testsupport::readFile(entry.path().string()) : std::string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+}  // namespace
+
+class PattrexTableIsAnInput
+    : public ::testing::TestWithParam<std::tuple<filecases::Alias, const char*>> {};
+
+// A table that is one of the three inputs under another name is refused before anything is
+// read or written.
+TEST_P(PattrexTableIsAnInput, IsRefusedAndNothingIsWritten) {
+  const auto [alias, name] = GetParam();
+  Container c;
+  c.writeSample();
+  const std::string table = filecases::makeAlias(alias, c.inputFile(name));
+  ASSERT_FALSE(table.empty());
+  const auto before = snapshot(c.folder());
+  const ProgramResult result =
+      testsupport::runProgram(PATTREX_PATH, {c.input(), c.output(), table}, 60);
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.output, "The output Index Results file '" + table +
+                               "' is the same file as the input " + name + " file '" +
+                               c.inputFile(name) + "'; an output may not replace an input.\n");
+  EXPECT_EQ(snapshot(c.folder()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Aliases, PattrexTableIsAnInput,
+                         ::testing::Combine(::testing::ValuesIn(filecases::allAliases()),
+                                            ::testing::ValuesIn(kInputNames)),
+                         [](const auto& info) {
+                           return std::string(filecases::aliasName(std::get<0>(info.param))) +
+                                  std::get<1>(info.param);
+                         });
+
+namespace {
+
+// A pattern's file name that already names another file of the run.
+struct PatternClashCase {
+  const char* name;
+  // Makes the clash for the pattern at (3, 2), the first in the file; gives the table path.
+  std::function<std::string(Container&)> make;
+  const char* clash;  // the end of the refusal after the pattern's name
+};
+
+void PrintTo(const PatternClashCase& c, std::ostream* out) { *out << c.name; }
+
+}  // namespace
+
+class PattrexPatternClash : public ::testing::TestWithParam<PatternClashCase> {};
+
+// The pattern is refused and the file it names keeps its bytes; every other pattern is written
+// and the run ends with 1.
+TEST_P(PattrexPatternClash, IsRefusedAndTheOtherPatternsAreWritten) {
+  Container c;
+  c.writeSample();
+  std::filesystem::create_directories(c.output());
+  const std::string table = GetParam().make(c);
+  const std::string frameData = testsupport::readFile(c.inputFile("FrameData"));
+  const std::string results = testsupport::readFile(c.inputFile("IndexingResults"));
+  const ProgramResult result =
+      testsupport::runProgram(PATTREX_PATH, {c.input(), c.output(), table}, 60);
+  EXPECT_EQ(result.exitStatus, 1) << result.output;
+  const std::string pattern = c.patternFile(3, 2);
+  EXPECT_TRUE(contains(result.output, "The pattern file '" + pattern + "' is the same file as " +
+                                          expand(GetParam().clash, c) + "\n" +
+                                          "Error Writing Tif file for " + pattern + "\n"))
+      << result.output;
+  EXPECT_TRUE(testsupport::readFile(c.inputFile("FrameData")) == frameData);
+  EXPECT_TRUE(testsupport::readFile(c.inputFile("IndexingResults")) == results);
+  EXPECT_TRUE(contains(testsupport::readFile(table), kHeader));
+  std::filesystem::remove(pattern);
+  c.expectSamplePatternsBut({kFirstInFile});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PattrexPatternClash,
+    ::testing::Values(
+        PatternClashCase{"SymbolicLinkToAnInput",
+                         [](Container& c) {
+                           std::filesystem::create_symlink(c.inputFile("FrameData"),
+                                                           c.patternFile(3, 2));
+                           return c.table();
+                         },
+                         "the input FrameData file '{in}/FrameData'; an output may not replace "
+                         "an input."},
+        PatternClashCase{"HardLinkToAnInput",
+                         [](Container& c) {
+                           std::filesystem::create_hard_link(c.inputFile("IndexingResults"),
+                                                             c.patternFile(3, 2));
+                           return c.table();
+                         },
+                         "the input IndexingResults file '{in}/IndexingResults'; an output may "
+                         "not replace an input."},
+        PatternClashCase{"TableByItsPath", [](Container& c) { return c.patternFile(3, 2); },
+                         "the output Index Results file '{out}/3_2_pattern.tif'; each output "
+                         "needs a file of its own."},
+        PatternClashCase{"TableThroughDotDot",
+                         [](Container& c) {
+                           std::filesystem::create_directories(c.output() + "/sub");
+                           return c.output() + "/sub/../3_2_pattern.tif";
+                         },
+                         "the output Index Results file '{out}/sub/../3_2_pattern.tif'; each "
+                         "output needs a file of its own."},
+        PatternClashCase{"SymbolicLinkToTheTable",
+                         [](Container& c) {
+                           std::filesystem::create_symlink(c.table(), c.patternFile(3, 2));
+                           return c.table();
+                         },
+                         "the output Index Results file '{dir}/table.txt'; each output needs a "
+                         "file of its own."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct NotAFileCase {
+  const char* name;
+  const char* argument;  // "input" (FrameData), "output" (the pattern folder) or "table"
+  filecases::NotAFile kind;
+  const char* message;  // "{what}" stands for the kind's words
+};
+
+void PrintTo(const NotAFileCase& c, std::ostream* out) { *out << c.name; }
+
+}  // namespace
+
+class PattrexNotAFile : public ::testing::TestWithParam<NotAFileCase> {};
+
+// What is no file is refused at once by what it is, before anything is read or written; a FIFO
+// never blocks the run, which the time limit shows.
+TEST_P(PattrexNotAFile, IsRefusedAtOnce) {
+  const NotAFileCase& param = GetParam();
+  Container c;
+  c.writeSample();
+  const std::string argument = param.argument;
+  const std::string odd = argument == "input"    ? c.inputFile("FrameData")
+                          : argument == "output" ? c.output()
+                                                 : c.table();
+  if (argument == "input") {
+    std::filesystem::remove(odd);
+  }
+  ASSERT_TRUE(filecases::makeNotAFile(param.kind, odd));
+  const auto before = snapshot(c.folder());
+  const ProgramResult result =
+      testsupport::runProgram(PATTREX_PATH, {c.input(), c.output(), c.table()}, 20);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitStatus, 1);
+  std::string message = expand(param.message, c);
+  message.replace(message.find("{what}"), 6, filecases::notAFileText(param.kind));
+  EXPECT_EQ(result.output, message + "\n");
+  EXPECT_EQ(snapshot(c.folder()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PattrexNotAFile,
+    ::testing::Values(
+        NotAFileCase{"FrameDataDirectory", "input", filecases::NotAFile::Directory,
+                     "The input FrameData file '{in}/FrameData' is {what}, not a regular file."},
+        NotAFileCase{"FrameDataFifo", "input", filecases::NotAFile::Fifo,
+                     "The input FrameData file '{in}/FrameData' is {what}, not a regular file."},
+        NotAFileCase{"FrameDataSocket", "input", filecases::NotAFile::Socket,
+                     "The input FrameData file '{in}/FrameData' is {what}, not a regular file."},
+        NotAFileCase{"TableFifo", "table", filecases::NotAFile::Fifo,
+                     "The output Index Results file '{dir}/table.txt' is {what}; an output must "
+                     "be a file."},
+        NotAFileCase{"TableSocket", "table", filecases::NotAFile::Socket,
+                     "The output Index Results file '{dir}/table.txt' is {what}; an output must "
+                     "be a file."},
+        NotAFileCase{"OutputFolderFifo", "output", filecases::NotAFile::Fifo,
+                     "The output directory '{out}' is {what}, not a directory."},
+        NotAFileCase{"OutputFolderSocket", "output", filecases::NotAFile::Socket,
+                     "The output directory '{out}' is {what}, not a directory."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A plain file where the pattern folder should be is refused the same way.
+TEST(Pattrex, OutputFolderThatIsAFileIsRefusedAtOnce) {
+  Container c;
+  c.writeSample();
+  testsupport::writeFile(c.output(), "a file, not a folder");
+  const ProgramResult result = c.run();
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.output,
+            "The output directory '" + c.output() + "' is a file, not a directory.\n");
+  EXPECT_FALSE(testsupport::fileExists(c.table()));
+}
+
+// A table that cannot be written whole (a file size limit stands in for a full disk, /dev/full
+// is a device written in place) ends the run before the patterns; an earlier table keeps its
+// bytes and no temporary file stays beside it.
+TEST(Pattrex, FailedTableKeepsTheEarlierTable) {
+  Container c;
+  c.writeSample();
+  testsupport::writeFile(c.table(), "an earlier table");
+  ProgramResult limited;
+  {
+    testsupport::FileSizeLimit limit(200);
+    ASSERT_TRUE(limit.active());
+    limited = c.run();
+  }
+  EXPECT_EQ(limited.exitStatus, 1);
+  EXPECT_EQ(limited.output, "Error writing the indexing results to " + c.table() + "\n");
+  EXPECT_EQ(testsupport::readFile(c.table()), "an earlier table");
+  EXPECT_EQ(testsupport::folderEntries(c.folder()), (std::vector<std::string>{"in", "table.txt"}));
+
+  if (testsupport::fileExists("/dev/full")) {
+    const ProgramResult full =
+        testsupport::runProgram(PATTREX_PATH, {c.input(), c.output(), "/dev/full"});
+    EXPECT_EQ(full.exitStatus, 1);
+    EXPECT_EQ(full.output, "Error writing the indexing results to /dev/full\n");
+    EXPECT_EQ(c.patternFileCount(), 0u);
+  }
+}
+
+// A pattern that cannot be written whole leaves no partial file under its name and an earlier
+// file of that name as it was; the table and the other patterns, each committed once complete,
+// are the new ones.
+TEST(Pattrex, FailedPatternKeepsItsEarlierFile) {
+  Container c;
+  c.writeSample();
+  // The first pattern in the file is large enough to pass the size limit; the rest are not.
+  c.replacePattern(0, sample::encodeFrameHeader({3, 2, 64, 64}) + std::string(64 * 64, '\x55'));
+  std::filesystem::create_directories(c.output());
+  testsupport::writeFile(c.patternFile(3, 2), "an earlier pattern");
+  testsupport::writeFile(c.table(), "an earlier table");
+  ProgramResult result;
+  {
+    testsupport::FileSizeLimit limit(3000);
+    ASSERT_TRUE(limit.active());
+    result = c.run();
+  }
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_TRUE(contains(result.output, "Error Writing Tif file for " + c.patternFile(3, 2) + "\n"))
+      << result.output;
+  EXPECT_EQ(testsupport::readFile(c.patternFile(3, 2)), "an earlier pattern");
+  EXPECT_TRUE(contains(testsupport::readFile(c.table()), kHeader));
+  EXPECT_EQ(c.patternFileCount(), 12u);
+  for (const std::string& entry : testsupport::folderEntries(c.output())) {
+    EXPECT_NE(entry[0], '.') << entry;
+  }
+  std::filesystem::remove(c.patternFile(3, 2));
+  c.expectSamplePatternsBut({kFirstInFile});
+}
