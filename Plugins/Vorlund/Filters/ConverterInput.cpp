@@ -1,6 +1,9 @@
 #include "Plugins/Vorlund/Filters/ConverterInput.h"
 
+#include <limits>
 #include <string>
+
+#include "Tavo/TavoPathCheck.h"
 
 namespace Velmora {
 
@@ -10,21 +13,31 @@ void reportConverterError(AbstractFilter& filter, const std::string& text) {
       PipelineMessage(filter.filterLabel(), text, -666, PipelineMessage::InputError, -1));
 }
 
+void addConverterInputs(TavoPathCheck& check, const std::string& nodesFile,
+                        const std::string& trianglesFile) {
+  check.addInput("NodesFile", nodesFile);
+  check.addInput("TrianglesFile", trianglesFile);
+}
+
 bool readMeshFilePair(AbstractFilter& filter, const std::string& nodesFile,
                       const std::string& trianglesFile, MeshFilePair& mesh) {
-  MeshTextFiles::MeshTextReader nodes;
-  MeshTextFiles::MeshTextReader triangles;
-  std::string reason;
+  meshing::MeshTextReader nodes;
+  meshing::MeshTextReader triangles;
   // Opens one file and reads its count, with the texts the converters report.
-  auto openCounted = [&](MeshTextFiles::MeshTextReader& reader, const std::string& path,
+  auto openCounted = [&](meshing::MeshTextReader& reader, const std::string& path,
                          const std::string& openError, const char* what, const char* title,
                          int64_t& count) {
     if (!reader.open(path)) {
-      reportConverterError(filter, openError + path + "'");
+      // The reader's error is "<path>: <why>"; the message keeps its own wording of the path.
+      const std::string& error = reader.error();
+      const std::string why = error.compare(0, path.size() + 2, path + ": ") == 0
+                                  ? error.substr(path.size() + 2)
+                                  : error;
+      reportConverterError(filter, openError + path + "': " + why);
       return false;
     }
-    if (!reader.readCount(count, reason)) {
-      reportConverterError(filter, std::string("The ") + what + " file '" + path + "' " + reason);
+    if (!reader.readCount(what, std::numeric_limits<int32_t>::max(), count)) {
+      reportConverterError(filter, reader.error());
       return false;
     }
     filter.notifyStatus(std::string(title) + " Count from " + path +
@@ -33,17 +46,16 @@ bool readMeshFilePair(AbstractFilter& filter, const std::string& nodesFile,
   };
   int64_t nodeCount = 0;
   int64_t triangleCount = 0;
-  if (!openCounted(nodes, nodesFile, "Error opening nodes file '", "nodes", "Node", nodeCount) ||
-      !openCounted(triangles, trianglesFile, ": Error opening Triangles file '", "triangles",
+  if (!openCounted(nodes, nodesFile, "Error opening nodes file '", "node count", "Node",
+                   nodeCount) ||
+      !openCounted(triangles, trianglesFile, ": Error opening Triangles file '", "triangle count",
                    "Triangle", triangleCount)) {
     return false;
   }
-  if (!nodes.readNodes(nodeCount, mesh.nodes, reason)) {
-    reportConverterError(filter, "The nodes file '" + nodesFile + "' " + reason);
-    return false;
-  }
-  if (!triangles.readTriangles(triangleCount, mesh.triangles, reason)) {
-    reportConverterError(filter, "The triangles file '" + trianglesFile + "' " + reason);
+  std::string error;
+  if (!MeshTextFiles::readNodes(nodes, nodeCount, mesh.nodes, error) ||
+      !MeshTextFiles::readTriangles(triangles, triangleCount, mesh.triangles, error)) {
+    reportConverterError(filter, error);
     return false;
   }
   return true;

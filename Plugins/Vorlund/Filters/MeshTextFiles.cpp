@@ -1,112 +1,100 @@
 #include "Plugins/Vorlund/Filters/MeshTextFiles.h"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace Velmora {
 namespace MeshTextFiles {
 
 namespace {
 
-// A field longer than this is not a number any record holds.
-constexpr size_t kLongestField = 400;
+constexpr size_t kNodeFields = 5;
+constexpr size_t kTriangleFields = 9;
+const char* const kNodeLayout = "a node as id, type, x, y, z";
+const char* const kTriangleLayout =
+    "a triangle as id, three node ids, three edge ids and two grain labels";
+const char* const kTriangleFieldNames[kTriangleFields] = {
+    "triangle id", "node id", "node id",    "node id",    "edge id",
+    "edge id",     "edge id", "left grain", "right grain"};
 
-// The whole field as one number; a field longer than any number a record holds is refused.
-template <typename T>
-bool parseNumber(std::string_view field, T& value) {
-  return field.size() <= kLongestField && meshing::parseField(field, value);
+// Records the rest of the file can hold at the most (fields of one character and a separator),
+// to size a buffer without trusting a count.
+size_t recordsAtMost(const meshing::MeshTextReader& reader, int64_t count, size_t fields) {
+  return size_t(std::min<uint64_t>(uint64_t(count), reader.bytesRemaining() / (2 * fields) + 1));
+}
+
+bool integerAt(const meshing::MeshTextReader& reader, size_t index, const char* what,
+               int32_t& value, std::string& error) {
+  if (reader.integerField(index, value)) {
+    return true;
+  }
+  error = reader.fieldError(index, what, true);
+  return false;
+}
+
+bool floatAt(const meshing::MeshTextReader& reader, size_t index, const char* what, float& value,
+             std::string& error) {
+  if (reader.floatField(index, value)) {
+    return true;
+  }
+  error = reader.fieldError(index, what, false);
+  return false;
+}
+
+// The reader's error once the counted records are read, or nothing may follow them.
+bool finished(meshing::MeshTextReader& reader, std::string& error) {
+  if (reader.finish()) {
+    return true;
+  }
+  error = reader.error();
+  return false;
 }
 
 }  // namespace
 
-bool MeshTextReader::nextField(std::string_view& field) {
-  m_FieldMissing = !m_Tokens.nextField(field);
-  return !m_FieldMissing;
-}
-
-bool MeshTextReader::nextInt(int32_t& value) {
-  std::string_view field;
-  return nextField(field) && parseNumber(field, value);
-}
-
-bool MeshTextReader::nextFloat(float& value) {
-  std::string_view field;
-  return nextField(field) && parseNumber(field, value);
-}
-
-int64_t MeshTextReader::recordsAtMost(int32_t fieldsPerRecord) const {
-  return int64_t(m_Tokens.bytesRemaining() / (2 * uint64_t(fieldsPerRecord))) + 1;
-}
-
-bool MeshTextReader::readCount(int64_t& count, std::string& reason) {
-  count = 0;
-  std::string_view field;
-  if (!nextField(field)) {
-    reason = "is empty";
-    return false;
-  }
-  int64_t value = 0;
-  if (!parseNumber(field, value)) {
-    reason = "does not start with a record count";
-    return false;
-  }
-  if (value < 0) {
-    reason = "has a negative record count (" + std::to_string(value) + ")";
-    return false;
-  }
-  if (value > INT32_MAX) {
-    reason = "has a record count out of range (" + std::to_string(value) + ")";
-    return false;
-  }
-  count = value;
-  return true;
-}
-
-bool MeshTextReader::readNodes(int64_t count, std::vector<NodeRecord>& records,
-                               std::string& reason) {
+bool readNodes(meshing::MeshTextReader& reader, int64_t count, std::vector<NodeRecord>& records,
+               std::string& error) {
   records.clear();
-  records.reserve(size_t(std::min(count, recordsAtMost(5))));
+  records.reserve(recordsAtMost(reader, count, kNodeFields));
   for (int64_t i = 0; i < count; ++i) {
+    if (!reader.nextRecord(kNodeFields, kNodeLayout)) {
+      error = reader.error();
+      return false;
+    }
     NodeRecord node;
-    if (!nextInt(node.id) || !nextInt(node.kind) || !nextFloat(node.x) || !nextFloat(node.y) ||
-        !nextFloat(node.z)) {
-      reason = m_FieldMissing ? "holds " + std::to_string(i) + " of its " + std::to_string(count) +
-                                    " node records"
-                              : "has a node record " + std::to_string(i) +
-                                    " that is not 'id kind x y z' in numbers";
+    if (!integerAt(reader, 0, "node id", node.id, error) ||
+        !integerAt(reader, 1, "node type", node.kind, error) ||
+        !floatAt(reader, 2, "x", node.x, error) || !floatAt(reader, 3, "y", node.y, error) ||
+        !floatAt(reader, 4, "z", node.z, error)) {
       return false;
     }
     records.push_back(node);
   }
-  return true;
+  return finished(reader, error);
 }
 
-bool MeshTextReader::readTriangles(int64_t count, std::vector<TriangleRecord>& records,
-                                   std::string& reason) {
+bool readTriangles(meshing::MeshTextReader& reader, int64_t count,
+                   std::vector<TriangleRecord>& records, std::string& error) {
   records.clear();
-  records.reserve(size_t(std::min(count, recordsAtMost(9))));
+  records.reserve(recordsAtMost(reader, count, kTriangleFields));
   for (int64_t i = 0; i < count; ++i) {
-    TriangleRecord triangle;
-    int32_t edge = 0;
-    bool ok = nextInt(triangle.id);
-    for (int k = 0; k < 3 && ok; ++k) {
-      ok = nextInt(triangle.nodes[k]);
-    }
-    for (int k = 0; k < 3 && ok; ++k) {
-      ok = nextInt(edge);
-    }
-    ok = ok && nextInt(triangle.left) && nextInt(triangle.right);
-    if (!ok) {
-      reason = m_FieldMissing
-                   ? "holds " + std::to_string(i) + " of its " + std::to_string(count) +
-                         " triangle records"
-                   : "has a triangle record " + std::to_string(i) +
-                         " that is not nine integers (id, three nodes, three edges, two grains)";
+    if (!reader.nextRecord(kTriangleFields, kTriangleLayout)) {
+      error = reader.error();
       return false;
     }
+    int32_t fields[kTriangleFields];
+    for (size_t f = 0; f < kTriangleFields; ++f) {
+      if (!integerAt(reader, f, kTriangleFieldNames[f], fields[f], error)) {
+        return false;
+      }
+    }
+    TriangleRecord triangle;
+    triangle.id = fields[0];
+    std::copy(fields + 1, fields + 4, triangle.nodes);
+    triangle.left = fields[7];
+    triangle.right = fields[8];
     records.push_back(triangle);
   }
-  return true;
+  return finished(reader, error);
 }
 
 }  // namespace MeshTextFiles

@@ -2,22 +2,22 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "Plugins/Shared/Meshing/MeshTextTokenizer.h"
+#include "Plugins/Shared/Meshing/MeshTextReader.h"
 
 namespace Velmora {
 namespace MeshTextFiles {
 
-// Node record as the converters read it: "%d %d %f %f %f".
+// Node record as the converters keep it: id, kind, x, y, z (coordinates finite 32-bit floats).
 struct NodeRecord {
   int32_t id = 0;
   int32_t kind = 0;
   float x = 0.0f, y = 0.0f, z = 0.0f;
 };
 
-// Triangle record: "%d %d %d %d %d %d %d %d %d"; the edge ids are read and not kept.
+// Triangle record: id, three node ids, three edge ids, left and right grain; the edge ids are
+// read and not kept.
 struct TriangleRecord {
   int32_t id = 0;
   int32_t nodes[3] = {0, 0, 0};
@@ -25,33 +25,15 @@ struct TriangleRecord {
   int32_t right = 0;
 };
 
-// Reads one mesh text file ("rb") as blank-separated fields, the way fscanf skips white space,
-// so a field wider than its column or a record spread over lines reads the same. Every field
-// must convert whole: an integer in int32 range or a C-locale float, an optional leading sign.
-class MeshTextReader {
- public:
-  bool open(const std::string& path) { return m_Tokens.open(path); }
-  // The count line. False (with a reason) when the file is empty, the count is not an integer or
-  // it is negative.
-  bool readCount(int64_t& count, std::string& reason);
-  // count records into records. False (with a reason naming the first bad record) when a record
-  // is missing or does not convert; the records before it are kept. The buffer grows with the
-  // records actually read, never from the count alone.
-  bool readNodes(int64_t count, std::vector<NodeRecord>& records, std::string& reason);
-  bool readTriangles(int64_t count, std::vector<TriangleRecord>& records, std::string& reason);
-
- private:
-  bool nextField(std::string_view& field);
-  bool nextInt(int32_t& value);
-  bool nextFloat(float& value);
-  // Records the bytes left in the file can hold at the least (one field of one character and a
-  // blank per field), to size buffers without trusting a count.
-  int64_t recordsAtMost(int32_t fieldsPerRecord) const;
-
-  meshing::MeshTextTokenizer m_Tokens;
-  // The last field asked for was not there: the file ended first.
-  bool m_FieldMissing = false;
-};
+// The records of a nodes or triangles file whose count line the reader has read, by the one line
+// rule of the mesh text files: count record lines of exactly their fields, then nothing but blank
+// lines. False with the reader's error, or with the field that does not convert and why (a node
+// coordinate must be a finite float). The buffer grows with the records read, never from the
+// count alone.
+bool readNodes(meshing::MeshTextReader& reader, int64_t count, std::vector<NodeRecord>& records,
+               std::string& error);
+bool readTriangles(meshing::MeshTextReader& reader, int64_t count,
+                   std::vector<TriangleRecord>& records, std::string& error);
 
 }  // namespace MeshTextFiles
 }  // namespace Velmora

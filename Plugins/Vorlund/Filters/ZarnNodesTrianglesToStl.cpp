@@ -1,6 +1,7 @@
 #include "Plugins/Vorlund/Filters/ZarnNodesTrianglesToStl.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -9,7 +10,10 @@
 #include "Plugins/Shared/Meshing/BufferedFileWriter.h"
 #include "Plugins/Shared/Meshing/StlFacets.h"
 #include "Plugins/Vorlund/Filters/ConverterInput.h"
+#include "Plugins/Vorlund/Filters/FileParameterCheck.h"
 #include "Tavo/TavoFileSystem.h"
+#include "Tavo/TavoOutputFile.h"
+#include "Tavo/TavoPathCheck.h"
 #include "VelmoraLib/Common/Constants.h"
 #include "VelmoraLib/DataContainers/DataContainer.h"
 
@@ -129,6 +133,19 @@ void ZarnNodesTrianglesToStl::checkInputs() {
     appendPipelineMessage(label, "Stl Output Directory is Not set correctly", -1003);
     setErrorCondition(-1003);
   }
+  TavoPathCheck check;
+  addConverterInputs(check, m_NodesFile, m_TrianglesFile);
+  if (acceptFileParameters(*this, check, kConverterFileProblem)) {
+    // The folder is made when missing; anything else in its place cannot hold the files.
+    const TavoPathKind kind = tavoPathKind(m_OutputStlDirectory);
+    if (kind != TavoPathKind::Missing && kind != TavoPathKind::Directory) {
+      appendPipelineMessage(label,
+                            "OutputStlDirectory '" + m_OutputStlDirectory + "' is " +
+                                tavoPathKindText(kind) + ", not a directory",
+                            kConverterFileProblem);
+      setErrorCondition(kConverterFileProblem);
+    }
+  }
 }
 
 void ZarnNodesTrianglesToStl::Preflight() { checkInputs(); }
@@ -213,37 +230,62 @@ void ZarnNodesTrianglesToStl::convert() {
       }
     }
   }
+  // No grain's file may replace an input; the check is made for every file before any is made.
+  for (int32_t grain : grains) {
+    TavoPathCheck check;
+    addConverterInputs(check, m_NodesFile, m_TrianglesFile);
+    check.addOutput("OutputStlDirectory's file for grain " + std::to_string(grain),
+                    grainFilePath(grain));
+    if (!acceptFileParameters(*this, check, kConverterFileProblem)) {
+      return;
+    }
+  }
+  // The files appear together once every one is whole; a failed run leaves the folder as it was.
+  TavoOutputSet outputs;
   for (size_t g = 0; g < grains.size(); ++g) {
-    if (!writeGrainFile(grains[g], mesh, vertices, facets.data() + firstFacet[g],
+    if (!writeGrainFile(outputs, grains[g], mesh, vertices, facets.data() + firstFacet[g],
                         firstFacet[g + 1] - firstFacet[g])) {
       return;
     }
+  }
+  if (!outputs.commitAll()) {
+    notifyError("Error saving STL file " + outputs.error(), -1201);
+    setErrorCondition(-1);
+    return;
   }
   setErrorCondition(0);
   notifyStatus("Complete");
 }
 
-bool ZarnNodesTrianglesToStl::writeGrainFile(int32_t grain, const MeshFilePair& mesh,
-                                             const std::vector<int32_t>& vertices,
-                                             const int64_t* facets, int64_t facetCount) {
+std::string ZarnNodesTrianglesToStl::grainFilePath(int32_t grain) const {
   const std::string separator =
       !m_OutputStlDirectory.empty() && m_OutputStlDirectory.back() == '/' ? "" : "/";
-  const std::string path =
-      m_OutputStlDirectory + separator + m_OutputStlPrefix + std::to_string(grain) + ".stl";
+  return m_OutputStlDirectory + separator + m_OutputStlPrefix + std::to_string(grain) + ".stl";
+}
+
+bool ZarnNodesTrianglesToStl::writeGrainFile(TavoOutputSet& outputs, int32_t grain,
+                                             const MeshFilePair& mesh,
+                                             const std::vector<int32_t>& vertices,
+                                             const int64_t* facets, int64_t facetCount) {
+  const std::string path = grainFilePath(grain);
+  // The set removes the file of a failed run; only the stream is closed here.
   auto fail = [&](FILE* file, const std::string& text, int32_t code) {
     if (file != nullptr) {
       std::fclose(file);
-      meshing::removeFailedOutput(path);
     }
     notifyError(text, code);
     setErrorCondition(-1);
     return false;
   };
-  FILE* file = std::fopen(path.c_str(), "wb");
+  // Each file is written whole and closed before the next, so no descriptor stays open per grain.
+  TavoOutputFile* output = outputs.create(path);
+  FILE* file = output != nullptr ? output->takeStream() : nullptr;
   if (file == nullptr) {
-    return fail(nullptr,
-                "Error creating STL file '" + path + "' for grain id " + std::to_string(grain),
-                -1202);
+    const std::string why = output != nullptr ? std::strerror(errno) : outputs.error();
+    return fail(
+        nullptr,
+        "Error creating STL file '" + path + "' for grain id " + std::to_string(grain) + ": " + why,
+        -1202);
   }
   std::setvbuf(file, nullptr, _IOFBF, size_t(1) << 20);
   notifyStatus("Writing STL for Grain Id " + std::to_string(grain));
@@ -275,7 +317,6 @@ bool ZarnNodesTrianglesToStl::writeGrainFile(int32_t grain, const MeshFilePair& 
     return fail(file, "Error writing the facet count of STL file '" + path + "'", -1201);
   }
   if (std::fclose(file) != 0) {
-    meshing::removeFailedOutput(path);
     return fail(nullptr, "Error writing STL file '" + path + "'", -1201);
   }
   return true;

@@ -7,6 +7,8 @@
 
 #include "VelmoraLib/Common/AbstractFilter.h"
 
+class TavoOutputSet;
+
 namespace Velmora {
 
 struct MeshFilePair;
@@ -14,7 +16,8 @@ struct MeshFilePair;
 // Converts a nodes and a triangles text file of a surface mesh into one binary STL file per
 // grain id found in either grain column of the triangles (negative ids and 0 included): the
 // triangles that border the grain, turned so that their normals point towards it. Nodes are
-// found by their id field. Both files are read and checked whole before any STL file is made.
+// found by their id field. Both files are read and checked whole before any STL file is made, and
+// the files appear together once every one is written: a failed run leaves the folder as it was.
 class ZarnNodesTrianglesToStl : public AbstractFilter {
  public:
   using Pointer = boost::shared_ptr<ZarnNodesTrianglesToStl>;
@@ -48,9 +51,12 @@ class ZarnNodesTrianglesToStl : public AbstractFilter {
 
  private:
   void convert();
-  // One grain's file; false after reporting a file that could not be created or written.
-  bool writeGrainFile(int32_t grain, const MeshFilePair& mesh, const std::vector<int32_t>& vertices,
-                      const int64_t* facets, int64_t facetCount);
+  std::string grainFilePath(int32_t grain) const;
+  // One grain's file, made as a member of outputs and closed; false after reporting a file that
+  // could not be created or written.
+  bool writeGrainFile(TavoOutputSet& outputs, int32_t grain, const MeshFilePair& mesh,
+                      const std::vector<int32_t>& vertices, const int64_t* facets,
+                      int64_t facetCount);
 
   std::string m_NodesFile;
   std::string m_TrianglesFile;

@@ -6,6 +6,9 @@
 #include "Plugins/Shared/Meshing/BufferedFileWriter.h"
 #include "Plugins/Shared/Meshing/PolyDataSections.h"
 #include "Plugins/Vorlund/Filters/ConverterInput.h"
+#include "Plugins/Vorlund/Filters/FileParameterCheck.h"
+#include "Tavo/TavoOutputFile.h"
+#include "Tavo/TavoPathCheck.h"
 #include "VelmoraLib/Common/Constants.h"
 
 namespace Velmora {
@@ -70,6 +73,10 @@ void ZarnNodesTrianglesToVtk::checkInputs() {
     appendPipelineMessage(label, "Vtk Output file is Not set correctly", -1003);
     setErrorCondition(-1003);
   }
+  TavoPathCheck check;
+  addConverterInputs(check, m_NodesFile, m_TrianglesFile);
+  check.addOutput("OutputVtkFile", m_OutputVtkFile);
+  acceptFileParameters(*this, check, kConverterFileProblem);
 }
 
 void ZarnNodesTrianglesToVtk::Preflight() { checkInputs(); }
@@ -104,17 +111,25 @@ void ZarnNodesTrianglesToVtk::convert() {
       }
     }
   }
+  const std::string created = ": Error creating Triangles VTK Visualization '" + m_OutputVtkFile;
+  const std::string written = ": Error writing Triangles VTK Visualization '" + m_OutputVtkFile;
+  TavoOutputFile output;
+  if (!output.create(m_OutputVtkFile)) {
+    reportConverterError(*this, created + "': " + output.error());
+    return;
+  }
   meshing::BufferedFileWriter out;
-  if (!out.open(m_OutputVtkFile, "wb")) {
-    reportConverterError(*this,
-                         ": Error creating Triangles VTK Visualization '" + m_OutputVtkFile + "'");
+  if (!out.open(output)) {
+    reportConverterError(*this, created + "'");
     return;
   }
   writePolyData(mesh, out);
   if (!out.close()) {
-    meshing::removeFailedOutput(m_OutputVtkFile);
-    reportConverterError(*this,
-                         ": Error writing Triangles VTK Visualization '" + m_OutputVtkFile + "'");
+    reportConverterError(*this, written + "'");
+    return;
+  }
+  if (!output.commit()) {
+    reportConverterError(*this, written + "': " + output.error());
     return;
   }
   setErrorCondition(0);

@@ -16,7 +16,7 @@ class BufferedFileWriter;
 // file, ASCII or big-endian binary: the nodes as points, the triangles as polygons (each written
 // twice, once per grain, unless the mesh is conformal), the grains (and in binary the triangle
 // ids) as cell data and the node kinds as point data. Both files are read and checked whole
-// before the output is created.
+// before the output is created, and it takes its name only once it is whole.
 class ZarnNodesTrianglesToVtk : public AbstractFilter {
  public:
   using Pointer = boost::shared_ptr<ZarnNodesTrianglesToVtk>;

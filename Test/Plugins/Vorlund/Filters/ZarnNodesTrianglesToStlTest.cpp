@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -218,31 +221,35 @@ INSTANTIATE_TEST_SUITE_P(
                     "Triangle record 0 of 'TRIANGLES' names node id 2, which no record of 'NODES' "
                     "has"},
         FailureCase{"ShortTriangles", kNodes, "3\n0 0 1 2 0 1 2 5 -1\n",
-                    "The triangles file 'TRIANGLES' holds 1 of its 3 triangle records"},
+                    "TRIANGLES line 2: the file ends after 1 of its 3 records"},
         FailureCase{"GarbledNode", "4\n3 2 0.0 0.0 1.0\n0 2 0.0 zero 0.0\n", kTriangles,
-                    "The nodes file 'NODES' has a node record 1 that is not 'id kind x y z' in "
-                    "numbers"},
-        FailureCase{"EmptyTriangles", kNodes, "", "The triangles file 'TRIANGLES' is empty"}),
+                    "NODES line 3: y 'zero' is not a number"},
+        FailureCase{"EmptyTriangles", kNodes, "",
+                    "TRIANGLES: the file is empty; its first line must hold the triangle count"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST(ZarnNodesTrianglesToStl, GrainFileThatCannotBeMadeEndsTheRun) {
   TemporaryDirectory dir;
   testsupport::writeFile(dir.file("nodes.txt"), kNodes);
   testsupport::writeFile(dir.file("triangles.txt"), kTriangles);
-  // A folder stands where the file of grain 5 should go.
-  ASSERT_EQ(testsupport::runProgram("/bin/mkdir", {"-p", dir.file("out/g5.stl")}).exitStatus, 0);
+  // The file of grain 5 is a link into a folder that does not exist; grain -1's file is there
+  // from an earlier run.
+  ASSERT_EQ(testsupport::runProgram("/bin/mkdir", {"-p", dir.file("out")}).exitStatus, 0);
+  ASSERT_EQ(::symlink("../missing/g5.stl", dir.file("out/g5.stl").c_str()), 0);
+  testsupport::writeFile(dir.file("out/g-1.stl"), "earlier");
   Conversion run;
   convert(run, dir.file("nodes.txt"), dir.file("triangles.txt"), dir.file("out"), "g");
   EXPECT_EQ(run.filter->errorCondition(), -1);
   const std::vector<PipelineMessage> errors = run.observer.messagesOfKind(PipelineMessage::Error);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].text(),
-            "Error creating STL file '" + dir.file("out/g5.stl") + "' for grain id 5");
+  EXPECT_EQ(errors[0].text(), "Error creating STL file '" + dir.file("out/g5.stl") +
+                                  "' for grain id 5: No such file or directory");
   EXPECT_EQ(errors[0].code(), -1202);
   EXPECT_NE(run.observer.texts().back(), "Complete");
-  // The grain before it is written whole; the one after is not begun.
-  EXPECT_EQ(readStl(dir.file("out/g-1.stl")).count, 1u);
-  EXPECT_FALSE(testsupport::fileExists(dir.file("out/g7.stl")));
+  // The grain before it, already written, does not appear; the one after is not begun.
+  EXPECT_EQ(testsupport::readFile(dir.file("out/g-1.stl")), "earlier");
+  EXPECT_EQ(testsupport::folderEntries(dir.file("out")),
+            (std::vector<std::string>{"g-1.stl", "g5.stl"}));
 }
 
 TEST(ZarnNodesTrianglesToStl, FailedWriteEndsTheRunAndRemovesTheFile) {
@@ -286,6 +293,37 @@ TEST(ZarnNodesTrianglesToStl, FolderThatCannotBeMadeEndsTheRun) {
   ASSERT_EQ(run.observer.messages().size(), 1u);
   EXPECT_EQ(run.observer.messages()[0].text(),
             "Error creating parent path '" + dir.file("plain/out") + "'");
+}
+
+// Every grain's file is written whole and closed before the next is begun, so a set of far more
+// files than the process may hold open is written: the run happens in a child allowed 24
+// descriptors.
+TEST(ZarnNodesTrianglesToStl, ManyGrainsNeedNoDescriptorEach) {
+  TemporaryDirectory dir;
+  testing::internal::CaptureStdout();
+  const meshtest::MeshRun mesh =
+      meshtest::meshVolume(meshtest::voronoiVolume(16, 120, 3, true), dir.path());
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(mesh.result.status, 0);
+  std::set<int32_t> grains;
+  for (const meshtest::Triangle& t : mesh.mesh.triangles) {
+    grains.insert(t.left);
+    grains.insert(t.right);
+  }
+  ASSERT_GT(grains.size(), 100u);
+  const int status = testsupport::runInChild(
+      [&]() {
+        const struct rlimit few = {24, 24};
+        if (::setrlimit(RLIMIT_NOFILE, &few) != 0) {
+          return 2;
+        }
+        Conversion run;
+        convert(run, mesh.nodesFile, mesh.trianglesFile, dir.file("stl"), "g");
+        return run.filter->errorCondition() == 0 ? 0 : 1;
+      },
+      60);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(testsupport::folderEntries(dir.file("stl")).size(), grains.size());
 }
 
 // The per-grain files of a meshed polycrystal, read with VTK's STL reader and as plain bytes:

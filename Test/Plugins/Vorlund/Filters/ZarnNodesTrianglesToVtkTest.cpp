@@ -243,18 +243,18 @@ TEST_P(ZarnNodesTrianglesToVtkFailureTest, BadInputEndsTheRunBeforeAnyOutput) {
 INSTANTIATE_TEST_SUITE_P(
     Inputs, ZarnNodesTrianglesToVtkFailureTest,
     testing::Values(
-        FailureCase{"NoNodesFile", "-", kTriangles, "Error opening nodes file 'NODES'", 0},
-        FailureCase{"NoTrianglesFile", kNodes, "-", ": Error opening Triangles file 'TRIANGLES'",
-                    1},
-        FailureCase{"EmptyNodes", "", kTriangles, "The nodes file 'NODES' is empty", 0},
+        FailureCase{"NoNodesFile", "-", kTriangles,
+                    "Error opening nodes file 'NODES': No such file or directory", 0},
+        FailureCase{"NoTrianglesFile", kNodes, "-",
+                    ": Error opening Triangles file 'TRIANGLES': No such file or directory", 1},
+        FailureCase{"EmptyNodes", "", kTriangles,
+                    "NODES: the file is empty; its first line must hold the node count", 0},
         FailureCase{"NegativeTriangleCount", kNodes, "-1\n",
-                    "The triangles file 'TRIANGLES' has a negative record count (-1)", 1},
+                    "TRIANGLES line 1: the triangle count -1 is outside 0 to 2147483647", 1},
         FailureCase{"FewerNodesThanCounted", "10\n0 2 0 0 0\n1 2 1 0 0\n2 2 0 1 0\n", kTriangles,
-                    "The nodes file 'NODES' holds 3 of its 10 node records", 2},
+                    "NODES line 4: the file ends after 3 of its 10 records", 2},
         FailureCase{"GarbledTriangle", kNodes, "1\n0 4 5 6 0 1 2 7 x\n",
-                    "The triangles file 'TRIANGLES' has a triangle record 0 that is not nine "
-                    "integers (id, three nodes, three edges, two grains)",
-                    2},
+                    "TRIANGLES line 2: right grain 'x' is not a number", 2},
         FailureCase{"NodeIdBeyondTheNodes", "3\n0 2 0 0 0\n1 2 1 0 0\n2 2 0 1 0\n", kTriangles,
                     "Triangle record 0 of 'TRIANGLES' names node 4, which is not among the 3 "
                     "node records of 'NODES'",
@@ -269,17 +269,22 @@ TEST(ZarnNodesTrianglesToVtk, OutputThatCannotBeCreatedOrWrittenFails) {
   TemporaryDirectory dir;
   testsupport::writeFile(dir.file("nodes.txt"), kNodes);
   testsupport::writeFile(dir.file("triangles.txt"), kTriangles);
-  std::vector<std::pair<std::string, std::string>> outputs = {
-      {dir.file("no/such/folder/out.vtk"), ": Error creating Triangles VTK Visualization '"}};
+  struct Case {
+    std::string output, text;
+  };
+  std::vector<Case> outputs = {
+      {dir.file("no/such/folder/out.vtk"), ": Error creating Triangles VTK Visualization '" +
+                                               dir.file("no/such/folder/out.vtk") +
+                                               "': No such file or directory"}};
   if (testsupport::fileExists("/dev/full")) {
-    outputs.push_back({"/dev/full", ": Error writing Triangles VTK Visualization '"});
+    outputs.push_back({"/dev/full", ": Error writing Triangles VTK Visualization '/dev/full'"});
   }
   for (const auto& [output, text] : outputs) {
     Conversion run;
     convert(run, dir.file("nodes.txt"), dir.file("triangles.txt"), output, false, true);
     EXPECT_EQ(run.filter->errorCondition(), -1);
     ASSERT_EQ(run.filter->pipelineMessages().size(), 1u);
-    EXPECT_EQ(run.filter->pipelineMessages()[0].text(), text + output + "'");
+    EXPECT_EQ(run.filter->pipelineMessages()[0].text(), text);
     EXPECT_EQ(run.observer.texts().back(),
               "Triangle Count from " + dir.file("triangles.txt") + " File: 1");
   }
