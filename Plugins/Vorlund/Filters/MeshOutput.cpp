@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Plugins/Shared/Meshing/BufferedFileWriter.h"
 #include "Plugins/Shared/Meshing/MeshTextWriter.h"
 #include "Plugins/Vorlund/Filters/VolumeMeshData.h"
 #include "Plugins/Vorlund/Filters/VolumeMesher.h"
+#include "Tavo/TavoOutputFile.h"
 
 namespace Velmora {
 namespace VolumeMesh {
@@ -48,7 +48,6 @@ struct OutputFile {
   const char* what;  // "nodes", "edges", "triangles"
   const std::string* path;
   meshing::MeshTextWriter writer;
-  bool created = false;
 };
 
 // Every candidate-node coordinate along one axis as "%8.4f" text, by doubled coordinate.
@@ -110,6 +109,9 @@ int32_t writeMeshFiles(const MeshData& mesh, const std::string& nodesFile,
   const std::vector<std::string> texts[3] = {coordinateTexts(mesh.lattice.axis[0]),
                                              coordinateTexts(mesh.lattice.axis[1]),
                                              coordinateTexts(mesh.lattice.axis[2])};
+  // The three files appear together, and only once all are whole: a failed run leaves every
+  // file that was there as it was. The writers close before the set removes what it made.
+  TavoOutputSet outputs;
   OutputFile files[3];
   files[0].what = "nodes";
   files[0].path = &nodesFile;
@@ -117,45 +119,30 @@ int32_t writeMeshFiles(const MeshData& mesh, const std::string& nodesFile,
   files[1].path = &edgesFile;
   files[2].what = "triangles";
   files[2].path = &trianglesFile;
-  auto removeCreated = [&files]() {
-    for (OutputFile& file : files) {
-      if (file.created) {
-        file.writer.close();
-        meshing::removeFailedOutput(*file.path);
-      }
+  for (OutputFile& file : files) {
+    TavoOutputFile* output = outputs.create(*file.path);
+    if (output == nullptr || !file.writer.open(*output)) {
+      // The triangles file has the shortest of the three texts.
+      const std::string what = file.path == &trianglesFile ? "" : std::string(file.what) + " ";
+      std::printf("\nCannot create the output %sfile! '%s'\n", what.c_str(), file.path->c_str());
+      message = "Cannot create the output " + std::string(file.what) + " file '" + *file.path + "'";
+      return VolumeMeshCannotCreateFile;
     }
-  };
-  try {
-    for (OutputFile& file : files) {
-      file.created = file.writer.open(*file.path);
-      if (!file.created) {
-        // The triangles file has the shortest of the three texts.
-        const std::string what = file.path == &trianglesFile ? "" : std::string(file.what) + " ";
-        std::printf("\nCannot create the output %sfile! '%s'\n", what.c_str(), file.path->c_str());
-        message =
-            "Cannot create the output " + std::string(file.what) + " file '" + *file.path + "'";
-        removeCreated();
-        return VolumeMeshCannotCreateFile;
-      }
-    }
-    writeNodes(mesh, texts, files[0].writer);
-    writeEdges(mesh, files[1].writer);
-    writeTriangles(mesh, files[2].writer);
-  } catch (...) {
-    removeCreated();
-    throw;
   }
+  writeNodes(mesh, texts, files[0].writer);
+  writeEdges(mesh, files[1].writer);
+  writeTriangles(mesh, files[2].writer);
   for (OutputFile& file : files) {
     if (!file.writer.close() && message.empty()) {
       std::printf("\nCannot write the output %s file! '%s'\n", file.what, file.path->c_str());
       message = "Cannot write the output " + std::string(file.what) + " file '" + *file.path + "'";
     }
   }
-  if (!message.empty()) {
-    removeCreated();
-    return VolumeMeshCannotWriteFile;
+  if (message.empty() && !outputs.commitAll()) {
+    std::printf("\nCannot save the output files! %s\n", outputs.error().c_str());
+    message = "Cannot save the output files: " + outputs.error();
   }
-  return VolumeMeshSuccess;
+  return message.empty() ? VolumeMeshSuccess : VolumeMeshCannotWriteFile;
 }
 
 }  // namespace VolumeMesh

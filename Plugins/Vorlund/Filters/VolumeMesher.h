@@ -48,8 +48,8 @@ struct VolumeMeshResult {
 // Meshes the grain boundaries of the whole volume and writes the nodes, edges and triangles
 // text files. Squares and cubes that would cross an edge of the lattice are left out, so a
 // volume whose six outer faces are all negative (the wrapper the mesh is made for) is meshed
-// whole, and any other one safely, with the grains on its faces left open. On failure nothing
-// is left of the three files.
+// whole, and any other one safely, with the grains on its faces left open. The three files appear
+// together once all are written; on failure any file of those names keeps its bytes.
 VolumeMeshResult runVolumeMeshing(const VolumeMeshParams& params);
 
 }  // namespace Velmora

@@ -1,13 +1,17 @@
 #include "Plugins/Vorlund/Filters/ZarnSurfaceMeshing2Filter.h"
 
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <iostream>
 
 #include "Plugins/Shared/Meshing/GrainIdsInput.h"
 #include "Plugins/Shared/Meshing/VolumeSize.h"
+#include "Plugins/Vorlund/Filters/FileParameterCheck.h"
 #include "Plugins/Vorlund/Filters/VolumeMesher.h"
 #include "Tavo/TavoFileSystem.h"
+#include "Tavo/TavoPathCheck.h"
 #include "VelmoraLib/Common/Constants.h"
 #include "VelmoraLib/DataContainers/DataContainer.h"
 
@@ -82,16 +86,52 @@ void ZarnSurfaceMeshing2Filter::checkInputs(bool /*preflight*/, int64_t voxels, 
       setErrorCondition(output.code);
     }
   }
+  TavoPathCheck check;
+  check.addOutput("OutputNodesFile", m_OutputNodesFile);
+  check.addOutput("OutputEdgesFile", m_OutputEdgesFile);
+  check.addOutput("OutputTrianglesFile", m_OutputTrianglesFile);
+  acceptFileParameters(*this, check, kFileProblem);
+  DataContainer* container = dataContainer();
+  checkSteps(container);
   meshing::checkGrainIdsArrayName(*this, m_GrainIdsArrayName);
   noteRequiredCellArray(CellData::GrainIds);
-  DataContainer* container = dataContainer();
   if (container == nullptr) {
     appendPipelineMessage(PipelineMessage(classTag(), " DataContainer was NULL", -1,
                                           PipelineMessage::InputError, -1));
     setErrorCondition(-1);
     return;
   }
-  m_GrainIds = meshing::requireGrainIds(*this, container, m_GrainIdsArrayName, voxels, nullptr);
+  // The container's own texts say why the array does not do: missing, another type or length.
+  m_GrainIds = meshing::requireGrainIds(*this, container, m_GrainIdsArrayName, voxels, this);
+}
+
+void ZarnSurfaceMeshing2Filter::checkSteps(const DataContainer* container) {
+  const struct {
+    const char* key;
+    float step;
+    int axis;
+  } steps[] = {{"XStep", m_XStep, 0}, {"YStep", m_YStep, 1}, {"ZStep", m_ZStep, 2}};
+  for (const auto& s : steps) {
+    char text[32];
+    const std::string value(text, std::to_chars(text, text + sizeof(text), s.step).ptr);
+    std::string problem;
+    if (!std::isfinite(s.step) || s.step == 0.0f) {
+      problem =
+          std::string(s.key) + " is " + value + "; a step must be a finite number other than 0";
+    } else if (container != nullptr) {
+      // Positions are index times step in single precision; the last one must be a float too.
+      const uint32_t voxels = container->dimensions()[size_t(s.axis)];
+      if (voxels > 0 && !std::isfinite(float(voxels - 1) * s.step)) {
+        problem = std::string(s.key) + " " + value + " puts the last of the " +
+                  std::to_string(voxels) + " voxels along " + char('x' + s.axis) +
+                  " beyond the float range";
+      }
+    }
+    if (!problem.empty()) {
+      appendPipelineMessage(filterLabel(), problem, kStepProblem);
+      setErrorCondition(kStepProblem);
+    }
+  }
 }
 
 void ZarnSurfaceMeshing2Filter::Preflight() { checkInputs(true, 1, 1, 1); }

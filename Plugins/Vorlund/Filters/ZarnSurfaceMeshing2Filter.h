@@ -8,6 +8,8 @@
 
 namespace Velmora {
 
+class DataContainer;
+
 // Meshes the grain boundaries of the container's int32 grain-id volume all at once into the
 // nodes, edges and triangles text files. The mesh is made for a volume wrapped in negative
 // grain ids; the ids are passed to the mesher as they are.
@@ -28,8 +30,9 @@ class ZarnSurfaceMeshing2Filter : public AbstractFilter {
   void execute() override;
   void Preflight() override;
 
-  // Checks the three paths and fetches the grain ids (voxels elements); every problem is
-  // appended to the message list and the error condition is that of the last one.
+  // Checks the three paths (set, each a file of its own), the steps (finite, not 0, the last
+  // position a float) and fetches the grain ids (voxels elements); every problem is appended to
+  // the message list and the error condition is that of the last one.
   void checkInputs(bool preflight, int64_t voxels, int64_t fields, int64_t ensembles);
 
   std::string GrainIdsArrayName() const { return m_GrainIdsArrayName; }
@@ -51,6 +54,12 @@ class ZarnSurfaceMeshing2Filter : public AbstractFilter {
   ZarnSurfaceMeshing2Filter();
 
  private:
+  // Codes and conditions of an output path refused by its path check, and of a step refused.
+  static constexpr int32_t kFileProblem = -383;
+  static constexpr int32_t kStepProblem = -384;
+
+  void checkSteps(const DataContainer* container);
+
   std::string m_GrainIdsArrayName;
   std::string m_OutputNodesFile;
   std::string m_OutputEdgesFile;

@@ -67,14 +67,29 @@ TEST(VorlundThroughTheHost, MeshesAVolumeAndConvertsTheMesh) {
   EXPECT_TRUE(testsupport::fileExists(dir.file("stl/grain_-1.stl")));
   EXPECT_TRUE(testsupport::fileExists(dir.file("stl/grain_10.stl")));
 
-  // A triangles path that names a folder fails the mesher's run and the host's.
+  // A triangles path that names a folder is refused before the mesher runs, and fails the
+  // host's run.
   std::vector<std::string> failing = runs[0];
   failing[5] = "OutputTrianglesFile=" + dir.path();
   const testsupport::ProgramResult failed = testsupport::runProgram(PIPELINE_RUNNER_PATH, failing);
   EXPECT_EQ(1, failed.exitStatus) << failed.output;
-  EXPECT_NE(std::string::npos, failed.output.find("Cannot create the output triangles file"))
+  EXPECT_NE(std::string::npos, failed.output.find("OutputTrianglesFile '" + dir.path() +
+                                                  "' is a directory; an output must be a file"))
       << failed.output;
   EXPECT_EQ(std::string::npos, failed.output.find(completes[0])) << failed.output;
+
+  // A converter told to write over its nodes file is refused, and the file keeps its bytes.
+  const std::string nodesBefore = testsupport::readFile(nodes);
+  std::vector<std::string> overInput = runs[1];
+  overInput[3] = "OutputVtkFile=" + nodes;
+  const testsupport::ProgramResult refused =
+      testsupport::runProgram(PIPELINE_RUNNER_PATH, overInput);
+  EXPECT_EQ(1, refused.exitStatus) << refused.output;
+  EXPECT_NE(std::string::npos,
+            refused.output.find("OutputVtkFile '" + nodes + "' is the same file as NodesFile '" +
+                                nodes + "'; an output may not replace an input"))
+      << refused.output;
+  EXPECT_EQ(testsupport::readFile(nodes), nodesBefore);
 }
 
 }  // namespace
