@@ -13,10 +13,6 @@ namespace meshing {
 
 namespace {
 
-bool isWhiteSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
 bool isFieldSeparator(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 }  // namespace
@@ -77,35 +73,6 @@ bool MeshTextTokenizer::fill() {
   m_AtEnd = read == 0;
   m_ReadFailed = m_ReadFailed || std::ferror(m_File) != 0;
   return read > 0;
-}
-
-bool MeshTextTokenizer::nextField(std::string_view& field) {
-  for (;;) {
-    while (m_Begin < m_End && isWhiteSpace(m_Buffer[m_Begin])) {
-      ++m_Begin;
-      ++m_Consumed;
-    }
-    if (m_Begin < m_End) {
-      break;
-    }
-    if (!fill()) {
-      return false;
-    }
-  }
-  // A field that runs to the end of the bytes read so far continues in the next load.
-  size_t length = 0;
-  for (;;) {
-    while (m_Begin + length < m_End && !isWhiteSpace(m_Buffer[m_Begin + length])) {
-      ++length;
-    }
-    if (m_Begin + length < m_End || length == BufferSize || !fill()) {
-      break;
-    }
-  }
-  field = std::string_view(m_Buffer.get() + m_Begin, length);
-  m_Begin += length;
-  m_Consumed += length;
-  return true;
 }
 
 MeshTextTokenizer::Line MeshTextTokenizer::nextLine() {

@@ -13,11 +13,10 @@
 namespace Velmora {
 namespace meshing {
 
-// Reads a mesh text file (a count, then records of fields separated by white space) through one
-// large buffer: field by field across lines, the way scanf skips white space, or line by line,
-// each line split into its fields. Fields are views into the buffer, valid until the next read;
-// parseField turns one into a number. The readers of each plug-in keep their own rules, records
-// and messages.
+// Reads a mesh text file (a count, then records of fields separated by blanks) through one large
+// buffer, line by line, each line split into its fields. Fields are views into the buffer, valid
+// until the next read; parseField turns one into a number. MeshTextReader holds the rule of the
+// files and its messages.
 class MeshTextTokenizer {
  public:
   static constexpr size_t BufferSize = size_t(1) << 20;
@@ -42,10 +41,6 @@ class MeshTextTokenizer {
   // Bytes not read yet of the size the file had when it was opened: an upper bound on what the
   // rest can hold (0 once more than that has been read, as from a file that grew meanwhile).
   uint64_t bytesRemaining() const { return m_Consumed < m_FileSize ? m_FileSize - m_Consumed : 0; }
-
-  // The next field after any blanks, tabs, line ends, carriage returns, vertical tabs or form
-  // feeds; false at the end of the file. A field as long as the buffer is cut there.
-  bool nextField(std::string_view& field);
 
   // The next line that holds a field: lines end at a line feed (the last one may lack it), and
   // blanks, tabs and carriage returns separate their fields; lines of none are skipped. TooLong

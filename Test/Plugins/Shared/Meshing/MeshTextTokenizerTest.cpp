@@ -24,18 +24,6 @@ struct OpenText {
   MeshTextTokenizer tokens;
 };
 
-std::vector<std::string> allFields(const std::string& text) {
-  OpenText file(text);
-  MeshTextTokenizer& tokens = file.tokens;
-  std::vector<std::string> fields;
-  std::string_view field;
-  while (tokens.nextField(field)) {
-    fields.emplace_back(field);
-  }
-  EXPECT_EQ(tokens.bytesRemaining(), 0u);
-  return fields;
-}
-
 // Each line read, as its fields joined by '|', or "<too long>".
 std::vector<std::string> allLines(const std::string& text) {
   OpenText file(text);
@@ -60,29 +48,6 @@ std::vector<std::string> allLines(const std::string& text) {
     lines.push_back(joined);
   }
   return lines;
-}
-
-TEST(MeshTextTokenizer, FieldsSkipEveryKindOfWhiteSpace) {
-  EXPECT_EQ(allFields(" 3\n  12\t-0.25\r\n\v\f+7 x1\n\nlast"),
-            (std::vector<std::string>{"3", "12", "-0.25", "+7", "x1", "last"}));
-  EXPECT_TRUE(allFields("").empty());
-  EXPECT_TRUE(allFields(" \n\t ").empty());
-}
-
-TEST(MeshTextTokenizer, FieldsStraddlingBufferLoadsStayWhole) {
-  // Fields of every length land on the boundaries of the loads; one field longer than the buffer
-  // comes back cut at its length.
-  std::string text;
-  std::vector<std::string> expected;
-  for (int i = 0; text.size() < 3 * MeshTextTokenizer::BufferSize; ++i) {
-    expected.push_back(std::string(size_t(1 + i % 13), char('a' + i % 26)));
-    text += expected.back() + (i % 3 == 0 ? "\n" : " ");
-  }
-  const std::string huge(MeshTextTokenizer::BufferSize + 10, '9');
-  text += huge;
-  expected.push_back(huge.substr(0, MeshTextTokenizer::BufferSize));
-  expected.push_back(huge.substr(MeshTextTokenizer::BufferSize));
-  EXPECT_TRUE(allFields(text) == expected);
 }
 
 TEST(MeshTextTokenizer, LinesSplitAtBlanksTabsAndCarriageReturns) {
@@ -122,9 +87,8 @@ TEST(MeshTextTokenizer, BytesRemainingCountFromTheSizeAtOpening) {
   EXPECT_EQ(tokens.bytesRemaining(), 6u);
   ASSERT_EQ(tokens.nextLine(), MeshTextTokenizer::Line::Record);
   EXPECT_EQ(tokens.bytesRemaining(), 4u);
-  std::string_view field;
-  ASSERT_TRUE(tokens.nextField(field));
-  EXPECT_EQ(tokens.bytesRemaining(), 3u);
+  ASSERT_EQ(tokens.nextLine(), MeshTextTokenizer::Line::Record);
+  EXPECT_EQ(tokens.bytesRemaining(), 0u);
   // What is no regular file is refused at the open, saying what it is.
   EXPECT_FALSE(tokens.open(dir.path()));
   EXPECT_EQ(tokens.openError(), "it is a directory, not a regular file");
