@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "Plugins/Shared/Meshing/MeshTextWriter.h"
+#include "Tavo/TavoOutputFile.h"
 
 namespace Velmora {
 
@@ -164,8 +165,11 @@ VoxelFaceMesh VoxelFaceMesh::build(const std::vector<int32_t>& labels,
 
 bool VoxelFaceMesh::write(const std::string& nodesPath, const std::string& trianglesPath,
                           const std::string& edgesPath) const {
+  // The three files appear together, once all are complete.
+  TavoOutputSet outputs;
   meshing::MeshTextWriter nodes;
-  if (!nodes.open(nodesPath)) {
+  TavoOutputFile* file = outputs.create(nodesPath);
+  if (file == nullptr || !nodes.open(*file)) {
     return false;
   }
   nodes.countLine(int64_t(nodeCount()));
@@ -178,7 +182,8 @@ bool VoxelFaceMesh::write(const std::string& nodesPath, const std::string& trian
     return false;
   }
   meshing::MeshTextWriter edgeLines;
-  if (!edgeLines.open(edgesPath)) {
+  file = outputs.create(edgesPath);
+  if (file == nullptr || !edgeLines.open(*file)) {
     return false;
   }
   edgeLines.countLine(int64_t(edges.size()));
@@ -190,7 +195,8 @@ bool VoxelFaceMesh::write(const std::string& nodesPath, const std::string& trian
     return false;
   }
   meshing::MeshTextWriter triangles;
-  if (!triangles.open(trianglesPath)) {
+  file = outputs.create(trianglesPath);
+  if (file == nullptr || !triangles.open(*file)) {
     return false;
   }
   triangles.countLine(int64_t(triangleCount()));
@@ -198,7 +204,7 @@ bool VoxelFaceMesh::write(const std::string& nodesPath, const std::string& trian
     triangles.triangleLine(int64_t(t), &triangleNodes[3 * t], &triangleEdges[3 * t],
                            triangleRegions[2 * t], triangleRegions[2 * t + 1]);
   }
-  return triangles.close();
+  return triangles.close() && outputs.commitAll();
 }
 
 }  // namespace Velmora

@@ -36,7 +36,8 @@ struct VoxelFaceMesh {
                              double spacing, const std::array<double, 3>& origin, double jitter,
                              uint32_t seed);
 
-  // The three files in the mesh text layout; false when one cannot be written.
+  // The three files in the mesh text layout, put in place together once all are complete;
+  // false, with none of them replaced, when one cannot be written.
   bool write(const std::string& nodesPath, const std::string& trianglesPath,
              const std::string& edgesPath) const;
 };

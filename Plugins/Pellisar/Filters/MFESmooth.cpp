@@ -1,15 +1,19 @@
 #include "Plugins/Pellisar/Filters/MFESmooth.h"
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <locale>
+#include <memory>
 #include <new>
 #include <sstream>
 
 #include "Plugins/Pellisar/Filters/MFEMesh.h"
 #include "Plugins/Pellisar/Filters/MFEMeshFiles.h"
 #include "Plugins/Pellisar/Filters/MFESmoothingStep.h"
+#include "Tavo/TavoOutputFile.h"
 
 namespace Velmora {
 
@@ -34,6 +38,10 @@ size_t countDotTokens(const std::string& text, size_t first) {
   }
   return tokens;
 }
+
+struct FolderCloser {
+  void operator()(DIR* folder) const { ::closedir(folder); }
+};
 
 }  // namespace
 
@@ -61,6 +69,51 @@ bool MFESmooth::snapshotBaseName(const std::string& outputNodesFile, std::string
   base = outputNodesFile.substr(0, outputNodesFile.find('.', stem));
   multipleDots = countDotTokens(outputNodesFile, stem) > 2;
   return true;
+}
+
+std::string MFESmooth::snapshotName(const std::string& base, int64_t step) {
+  return base + "_" + std::to_string(step) + ".inp";
+}
+
+std::vector<std::string> MFESmooth::existingSnapshots(const std::string& outputNodesFile,
+                                                      int64_t iterationSteps) {
+  std::vector<std::string> names;
+  std::string base;
+  bool multipleDots = false;
+  if (iterationSteps < SnapshotInterval || !snapshotBaseName(outputNodesFile, base, multipleDots)) {
+    return names;
+  }
+  const size_t slash = base.rfind('/');
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : base.substr(0, slash);
+  const std::string prefix = (slash == std::string::npos ? base : base.substr(slash + 1)) + "_";
+  const std::string suffix = ".inp";
+  const std::unique_ptr<DIR, FolderCloser> listing(::opendir(folder.c_str()));
+  if (listing == nullptr) {
+    return names;
+  }
+  // Step numbers as the names carry them: decimal without leading zeros, at most ten digits.
+  while (const dirent* entry = ::readdir(listing.get())) {
+    const std::string name = entry->d_name;
+    if (name.size() <= prefix.size() + suffix.size() ||
+        name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+      continue;
+    }
+    const std::string digits =
+        name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (digits.size() > 10 || digits[0] == '0' ||
+        digits.find_first_not_of("0123456789") != std::string::npos) {
+      continue;
+    }
+    const int64_t step = std::stoll(digits);
+    if (step % SnapshotInterval == 0 && step <= iterationSteps) {
+      names.push_back(snapshotName(base, step));
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 void MFESmooth::boundingBox(const MFEMesh& mesh, double minimum[3], double maximum[3]) {
@@ -151,13 +204,13 @@ int MFESmooth::run(std::ostream& console, const std::string& nodesFile,
   }
 
   std::string error;
-  MeshTextReader nodesReader;
-  MeshTextReader trianglesReader;
+  meshing::MeshTextReader nodesReader;
+  meshing::MeshTextReader trianglesReader;
   if (!nodesReader.open(nodesFile)) {
-    return fail(console, "Cannot open the nodes file: " + nodesFile, true);
+    return fail(console, "Cannot open the nodes file: " + nodesReader.error(), true);
   }
   if (!trianglesReader.open(trianglesFile)) {
-    return fail(console, "Cannot open the triangles file: " + trianglesFile, true);
+    return fail(console, "Cannot open the triangles file: " + trianglesReader.error(), true);
   }
   int64_t nodeCount = 0;
   int64_t triangleCount = 0;
@@ -217,9 +270,19 @@ int MFESmooth::run(std::ostream& console, const std::string& nodesFile,
     return fail(console, text.str(), true);
   }
   const double dt = 10.0 / maximum[1] * 0.00004;
+  if (!std::isfinite(dt)) {
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << "The largest y coordinate of the mesh is " << maximum[1] << "; the time step 10 / "
+         << maximum[1] << " * 0.00004 is not a finite number.";
+    return fail(console, text.str(), true);
+  }
   assignConstraintCodes(mesh, minimum, maximum, nodeConstraints, constrainSurfaceNodes,
                         constrainQuadPoints, console);
 
+  // Snapshots and the smoothed nodes are renamed onto their names only once the whole run has
+  // succeeded; a failed or cancelled run removes them with the set.
+  TavoOutputSet outputs;
   MFESmoothingStep steps(mesh, smoothTripleLines, console);
   if (iterationSteps >= 1 && !steps.buildSystem(error)) {
     return fail(console, error, false);
@@ -283,14 +346,14 @@ int MFESmooth::run(std::ostream& console, const std::string& nodesFile,
     }
     steps.moveNodes(dt, nodeConstraints);
     if (s % SnapshotInterval == 0 &&
-        !MFEMeshFiles::writeUcdSnapshot(snapshotBase + "_" + std::to_string(s) + ".inp", mesh,
-                                        error)) {
+        !MFEMeshFiles::writeUcdSnapshot(outputs, snapshotName(snapshotBase, s), mesh, error)) {
       return fail(console, error, true);
     }
     console << std::flush;
   }
 
-  if (!MFEMeshFiles::writeSmoothedNodes(outputNodesFile, mesh, error)) {
+  if (!MFEMeshFiles::writeSmoothedNodes(outputs, outputNodesFile, mesh, error) ||
+      !MFEMeshFiles::commitOutputs(outputs, error)) {
     return fail(console, error, true);
   }
   console << "Finished the smoothing \n"

@@ -20,7 +20,9 @@ class MFESmooth {
   virtual ~MFESmooth();
 
   // 0 once the output nodes file is written; -1 on any failure (a mesh too large for memory
-  // included) or a cancel, with the reason in errorMessage().
+  // included) or a cancel, with the reason in errorMessage(). The snapshots and the output
+  // nodes file are written under temporary names and renamed onto theirs only when the whole
+  // run has succeeded: a failed or cancelled run leaves every earlier file as it was.
   int smooth(const std::string& nodesFile, const std::string& trianglesFile,
              const std::string& edgesFile, int32_t iterationSteps, bool nodeConstraints,
              bool constrainSurfaceNodes, bool constrainQuadPoints, bool smoothTripleLines,
@@ -46,6 +48,13 @@ class MFESmooth {
   // when that component holds more than one extension (only the part before the first is kept).
   static bool snapshotBaseName(const std::string& outputNodesFile, std::string& base,
                                bool& multipleDots);
+  // base + "_<step>.inp".
+  static std::string snapshotName(const std::string& base, int64_t step);
+  // The snapshots a run of iterationSteps steps writes that exist already, as the run names
+  // them. Only these can be an input or another output: the names the run makes new are
+  // distinct from each other and from the output nodes file.
+  static std::vector<std::string> existingSnapshots(const std::string& outputNodesFile,
+                                                    int64_t iterationSteps);
 
   // Per axis the smallest and largest coordinate of a mesh with at least one node.
   static void boundingBox(const MFEMesh& mesh, double minimum[3], double maximum[3]);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Tavo/TavoPathCheck.h"
 #include "VelmoraLib/Common/Constants.h"
 
 namespace Velmora {
@@ -98,6 +99,27 @@ void MFESurfaceSmoothingFilter::checkInputs() {
       setErrorCondition(test.code);
     }
   }
+  checkFiles();
+}
+
+bool MFESurfaceSmoothingFilter::checkFiles() {
+  TavoPathCheck check;
+  check.addInput("NodesFile", m_NodesFile);
+  check.addInput("TrianglesFile", m_TrianglesFile);
+  check.addInput("EdgesFile", m_EdgesFile);
+  check.addOutput("OutputNodesFile", m_OutputNodesFile);
+  for (const std::string& snapshot :
+       MFESmooth::existingSnapshots(m_OutputNodesFile, m_IterationSteps)) {
+    check.addOutput("the snapshot of OutputNodesFile", snapshot);
+  }
+  const std::string problem = check.problem();
+  if (problem.empty()) {
+    return true;
+  }
+  appendPipelineMessage(
+      PipelineMessage(filterLabel(), problem, FileProblem, PipelineMessage::InputError, -1));
+  setErrorCondition(FileProblem);
+  return false;
 }
 
 void MFESurfaceSmoothingFilter::execute() {
@@ -108,6 +130,10 @@ void MFESurfaceSmoothingFilter::execute() {
     setErrorCondition(-1);
     appendPipelineMessage(PipelineMessage(filterLabel(), "DataContainer was NULL", -666,
                                           PipelineMessage::InputError, -1));
+    return;
+  }
+  // Nothing is written, and nothing was run, when the files do not allow it.
+  if (!checkFiles()) {
     return;
   }
   const int result = m_Engine.smooth(m_NodesFile, m_TrianglesFile, m_EdgesFile, m_IterationSteps,

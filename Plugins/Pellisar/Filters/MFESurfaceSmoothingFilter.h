@@ -15,6 +15,8 @@ namespace Velmora {
 class MFESurfaceSmoothingFilter : public AbstractFilter {
  public:
   using Pointer = boost::shared_ptr<MFESurfaceSmoothingFilter>;
+  // The code of a refusal by checkFiles.
+  static constexpr int32_t FileProblem = -1105;
 
   static Pointer make();
   static bool matchesClassTag(const char* name);
@@ -56,7 +58,12 @@ class MFESurfaceSmoothingFilter : public AbstractFilter {
   MFESurfaceSmoothingFilter();
 
   // Each empty path appends a message; the last failing test's code stays the error condition.
+  // Then the files themselves are checked.
   void checkInputs();
+  // Refuses, with FileProblem and one message naming the parameters, an input that is no
+  // regular file, an output (the smoothed nodes or a snapshot the steps will replace) that is a
+  // directory, FIFO, socket or block device, and an output that is an input or another output.
+  bool checkFiles();
 
  private:
   std::string m_NodesFile;

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include "PellisarFixtures.h"
 #include "PluginModuleSuite.h"
@@ -56,6 +60,121 @@ TEST(PellisarThroughTheHost, SmoothsAMeshAndReportsAFailedRun) {
       << failed.output;
   EXPECT_NE(std::string::npos,
             failed.output.find("MFESurfaceSmoothingFilter: Status: Complete (code 0)\n"));
+}
+
+// The host's arguments for a smoothing run on the three-grain mesh in dir.
+std::vector<std::string> smoothingArguments(const testsupport::TemporaryDirectory& dir, int n,
+                                            const std::string& output, int steps) {
+  const Velmora::PellisarFixtures::MeshPaths paths = Velmora::PellisarFixtures::writeMesh(
+      Velmora::PellisarFixtures::threeGrainMesh(n, 1.0, 0.1, 40.0), dir.path());
+  return {"MFESurfaceSmoothingFilter",        "NodesFile=" + paths.nodes,
+          "TrianglesFile=" + paths.triangles, "EdgesFile=" + paths.edges,
+          "OutputNodesFile=" + output,        "IterationSteps=" + std::to_string(steps)};
+}
+
+TEST(PellisarThroughTheHost, AnOutputThatIsAnInputIsRefused) {
+  testsupport::TemporaryDirectory dir;
+  std::vector<std::string> arguments = smoothingArguments(dir, 6, "", 10);
+  const std::string triangles = arguments[2].substr(arguments[2].find('=') + 1);
+  arguments[4] = "OutputNodesFile=" + triangles;
+  const auto before = Velmora::PellisarFixtures::folderContents(dir.path());
+  const testsupport::ProgramResult run =
+      testsupport::runProgram(PIPELINE_RUNNER_PATH, arguments, 60);
+  EXPECT_EQ(1, run.exitStatus) << run.output;
+  EXPECT_NE(
+      std::string::npos,
+      run.output.find("OutputNodesFile '" + triangles + "' is the same file as TrianglesFile '" +
+                      triangles + "'; an output may not replace an input (code -1105)\n"))
+      << run.output;
+  EXPECT_EQ(Velmora::PellisarFixtures::folderContents(dir.path()), before);
+}
+
+// A run killed while it writes its outputs leaves the earlier files of their names whole: only
+// its own temporary file, which nothing names, stays behind.
+TEST(PellisarThroughTheHost, AKilledRunLeavesTheEarlierFiles) {
+  testsupport::TemporaryDirectory dir;
+  const std::vector<std::string> arguments =
+      smoothingArguments(dir, 6, dir.file("smoothed.txt"), 1000000);
+  testsupport::writeFile(dir.file("smoothed.txt"), "earlier nodes\n");
+  testsupport::writeFile(dir.file("smoothed_10.inp"), "earlier snapshot\n");
+  const auto before = Velmora::PellisarFixtures::folderContents(dir.path());
+  testsupport::StartedProgram program(PIPELINE_RUNNER_PATH, arguments);
+  ASSERT_TRUE(program.started());
+  auto temporaryFiles = [&dir]() {
+    std::vector<std::string> names;
+    for (const std::string& name : testsupport::folderEntries(dir.path())) {
+      if (name[0] == '.') {
+        names.push_back(name);
+      }
+    }
+    return names;
+  };
+  for (int wait = 0; wait < 60000 && temporaryFiles().empty() && program.running(); ++wait) {
+    usleep(1000);
+  }
+  ASSERT_FALSE(temporaryFiles().empty()) << "the run wrote no snapshot";
+  program.signal(SIGKILL);
+  program.wait(60);
+  auto after = Velmora::PellisarFixtures::folderContents(dir.path());
+  for (const std::string& name : temporaryFiles()) {
+    EXPECT_EQ(name.rfind(".smoothed_10.inp.", 0), 0u) << name;
+    after.erase(name);
+  }
+  EXPECT_EQ(after, before);
+}
+
+// The smoothed nodes do not fit on a file system of 16 KiB: the run fails, and the earlier file
+// and nothing else is left there. Needs a mount namespace of its own (unshare) for the tmpfs.
+TEST(PellisarThroughTheHost, AFullFileSystemKeepsTheEarlierFile) {
+  testsupport::TemporaryDirectory dir;
+  const std::string full = dir.file("full");
+  ASSERT_EQ(mkdir(full.c_str(), 0755), 0);
+  const std::vector<std::string> arguments = smoothingArguments(dir, 12, full + "/smoothed.txt", 3);
+  const char* const script =
+      "d=$1; shift\n"
+      "mount -t tmpfs -o size=16k tmpfs \"$d\" || exit 77\n"
+      "printf 'earlier nodes\\n' > \"$d/smoothed.txt\"\n"
+      "\"$@\"; echo \"@@status $?\"\n"
+      "echo @@content; cat \"$d/smoothed.txt\"; echo @@listing; ls -A \"$d\"\n";
+  std::vector<std::string> command = {"-rm", "/bin/sh",           "-c", script, "sh",
+                                      full,  PIPELINE_RUNNER_PATH};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  const testsupport::ProgramResult run = testsupport::runProgram("/usr/bin/unshare", command, 120);
+  if (run.output.find("@@status") == std::string::npos) {
+    GTEST_SKIP() << "no tmpfs in a namespace of our own here: " << run.output;
+  }
+  EXPECT_NE(std::string::npos,
+            run.output.find("Failed to write nodes output: " + full + "/smoothed.txt (code -1)\n"))
+      << run.output;
+  EXPECT_NE(std::string::npos,
+            run.output.find("@@status 1\n@@content\nearlier nodes\n@@listing\nsmoothed.txt\n"))
+      << run.output;
+}
+
+// Two runs to one output at the same time: each writes a file of its own and renames it, so the
+// output is whole, the one or the other run's.
+TEST(PellisarThroughTheHost, TwoRunsAtOnceLeaveOneWholeFile) {
+  testsupport::TemporaryDirectory dir;
+  std::vector<std::string> quick = smoothingArguments(dir, 10, dir.file("quick.txt"), 0);
+  std::vector<std::string> longer = quick;
+  longer[4] = "OutputNodesFile=" + dir.file("longer.txt");
+  longer[5] = "IterationSteps=5";
+  for (const auto& arguments : {quick, longer}) {
+    ASSERT_EQ(0, testsupport::runProgram(PIPELINE_RUNNER_PATH, arguments, 120).exitStatus);
+  }
+  const std::string expected[2] = {testsupport::readFile(dir.file("quick.txt")),
+                                   testsupport::readFile(dir.file("longer.txt"))};
+  ASSERT_NE(expected[0], expected[1]);
+  quick[4] = longer[4] = "OutputNodesFile=" + dir.file("shared.txt");
+  testsupport::StartedProgram first(PIPELINE_RUNNER_PATH, longer);
+  testsupport::StartedProgram second(PIPELINE_RUNNER_PATH, quick);
+  EXPECT_EQ(0, first.wait(120).exitStatus);
+  EXPECT_EQ(0, second.wait(120).exitStatus);
+  const std::string shared = testsupport::readFile(dir.file("shared.txt"));
+  EXPECT_TRUE(shared == expected[0] || shared == expected[1]) << shared.size() << " bytes";
+  for (const std::string& name : testsupport::folderEntries(dir.path())) {
+    EXPECT_NE(name[0], '.') << name;
+  }
 }
 
 }  // namespace

@@ -38,12 +38,12 @@ std::vector<int32_t> links(const MFEMesh& mesh) { return mesh.tripleLinks; }
 TEST(MFEMeshFiles, EdgesOfKindThreeLinkOnlyTripleLineNodes) {
   MFEMesh mesh = fiveNodes();
   std::string console, error;
-  // Node 0 is a real neighbour; a short line keeps its missing grain values at -1; kinds other
-  // than 3 (13 included) link nothing, however many there are.
+  // Node 0 is a real neighbour; kinds other than 3 (13 included) link nothing, however many
+  // there are.
   ASSERT_TRUE(
       readEdgesText("7\n"
                     "0 1 0 3 1 2 3 0\n"
-                    "1 1 2 3\n"
+                    "1 1 2 3 1 2 0 0\n"
                     "2 0 3 3 1 2 3 0\n"
                     "3 0 1 2 1 2 0 0\n"
                     "4 0 1 13 1 2 3 -1\n"
@@ -127,7 +127,7 @@ TEST(MFEMeshFiles, CountOfAFileThatGrewAfterOpeningIsRefused) {
   TemporaryDirectory dir;
   const std::string path = dir.file("nodes.txt");
   writeFile(path, "");
-  MeshTextReader reader;
+  meshing::MeshTextReader reader;
   ASSERT_TRUE(reader.open(path));
   writeFile(path, "700000000\n0 2 0 1 0\n");
   int64_t count = 0;
@@ -153,15 +153,17 @@ TEST(MFEMeshFiles, ALastLineWithoutLineFeedIsReadWhole) {
   EXPECT_EQ(mesh.types, (std::vector<int32_t>{2}));
 }
 
-// A write of the 2000 nodes past 1000 bytes fails: the run is told, and the cut-off file is
-// removed.
-TEST(MFEMeshFiles, AFileCutOffByAFailedWriteIsRemoved) {
+// A write of the 2000 nodes past 1000 bytes fails: the run is told, the earlier file keeps its
+// bytes, and no temporary file is left beside it.
+TEST(MFEMeshFiles, AFailedWriteKeepsTheEarlierFile) {
   MFEMesh mesh;
   mesh.types.assign(2000, 2);
   mesh.coordinates.assign(6000, 0.5);
   mesh.constraints.assign(2000, 0);
   TemporaryDirectory dir;
   const std::string nodes = dir.file("n.txt"), snapshot = dir.file("s.inp");
+  writeFile(nodes, "earlier nodes\n");
+  writeFile(snapshot, "earlier snapshot\n");
   std::string nodesError, snapshotError;
   bool nodesWritten = true, snapshotWritten = true;
   {
@@ -172,10 +174,11 @@ TEST(MFEMeshFiles, AFileCutOffByAFailedWriteIsRemoved) {
   }
   EXPECT_FALSE(nodesWritten);
   EXPECT_EQ(nodesError, "Failed to write nodes output: " + nodes);
-  EXPECT_FALSE(testsupport::fileExists(nodes));
+  EXPECT_EQ(readFile(nodes), "earlier nodes\n");
   EXPECT_FALSE(snapshotWritten);
   EXPECT_EQ(snapshotError, "Failed to write: " + snapshot);
-  EXPECT_FALSE(testsupport::fileExists(snapshot));
+  EXPECT_EQ(readFile(snapshot), "earlier snapshot\n");
+  EXPECT_EQ(testsupport::folderEntries(dir.path()), (std::vector<std::string>{"n.txt", "s.inp"}));
 }
 
 // A file that cannot be made and a device that takes no bytes both fail, each with its text.

@@ -109,17 +109,26 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"HugeEdgeCount", SquareNodes, SquareTriangles, "99999\n0 0 1 3\n",
                      "the edge count 99999 is more than"},
         BadInputCase{"ShortNodesFile", "2\n0 2 0.0000 1.0000 0.0000\n", SquareTriangles,
-                     SquareEdges, "the file ends after 1 of 2 nodes"},
+                     SquareEdges, "the file ends after 1 of its 2 records"},
         BadInputCase{"NoNodes", "0\n", "0\n", "0\n", "the mesh has no nodes"},
         BadInputCase{"GarbledNode", "2\n0 2 0 1 0\n1 2 0 x 0\n", "0\n", "0\n",
-                     "nodes.txt line 3: expected a node as id, type, x, y, z"},
+                     "nodes.txt line 3: y 'x' is not a number"},
         BadInputCase{"TwoSigns", "2\n0 2 0 1 0\n1 2 0 +-1 0\n", "0\n", "0\n",
-                     "nodes.txt line 3: expected a node as id, type, x, y, z"},
+                     "nodes.txt line 3: y '+-1' is not a number"},
         BadInputCase{"MissingCoordinate", "2\n0 2 0 1 0\n1 2 0 1\n      \n", "0\n", "0\n",
-                     "line 3: expected a node"},
-        BadInputCase{"ExtraField", "1\n0 2 0 1 0 7\n", "0\n", "0\n", "line 2: expected a node"},
+                     "line 3: expected a node as id, type, x, y, z: 5 fields, not 4"},
+        BadInputCase{"ExtraField", "1\n0 2 0 1 0 7\n", "0\n", "0\n",
+                     "line 2: expected a node as id, type, x, y, z: 5 fields, not 6"},
         BadInputCase{"CoordinateNotFinite", "1\n0 2 0 inf 0\n", "0\n", "0\n",
-                     "line 2: expected a node"},
+                     "line 2: y 'inf' is not a finite number"},
+        BadInputCase{"CoordinateOutOfRange", "1\n0 2 0 1 -1e400\n", "0\n", "0\n",
+                     "line 2: z '-1e400' is out of range"},
+        BadInputCase{"NodeIdOutOfRange", "1\n99999999999 2 0 1 0\n", "0\n", "0\n",
+                     "line 2: node id '99999999999' is out of range"},
+        BadInputCase{"NodeTypeNotWhole", "1\n0 2.5 0 1 0\n", "0\n", "0\n",
+                     "line 2: node type '2.5' is not a whole number"},
+        BadInputCase{"TextAfterTheNodes", "1\n0 2 0 1 0\n\n1 2 1 1 0\n", "0\n", "0\n",
+                     "nodes.txt line 4: text after the 1 records the first line announces"},
         BadInputCase{"NodesOutOfOrder", "2\n0 2 0 1 0\n2 2 0 1 0\n", "0\n", "0\n",
                      "line 3: node id 2 where 1 was expected"},
         BadInputCase{"TriangleNodeOutOfRange", SquareNodes, "1\n0 0 1 5 0 0 0 1 2\n", SquareEdges,
@@ -127,29 +136,99 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"NegativeTriangleNode", SquareNodes, "1\n0 0 -1 2 0 0 0 1 2\n", SquareEdges,
                      "node id -1 is outside 0 to 4"},
         BadInputCase{"ShortTriangle", SquareNodes, "1\n0 0 1 2 0 0 0 1      \n", SquareEdges,
-                     "line 2: expected a triangle"},
+                     "line 2: expected a triangle as id, three node ids, three edge ids and two "
+                     "grain labels: 9 fields, not 8"},
+        BadInputCase{"LongTriangle", SquareNodes, "1\n0 0 1 2 0 0 0 1 2 3\n", SquareEdges,
+                     "triangles.txt line 2: expected a triangle"},
+        BadInputCase{"TriangleLabelOutOfRange", SquareNodes, "1\n0 0 1 2 0 0 0 1 3000000000\n",
+                     SquareEdges, "triangles.txt line 2: region 2 '3000000000' is out of range"},
         BadInputCase{"ShortTrianglesFile", SquareNodes, "2\n0 0 1 2 0 0 0 1 2                   \n",
-                     SquareEdges, "the file ends after 1 of 2 triangles"},
+                     SquareEdges, "the file ends after 1 of its 2 records"},
+        BadInputCase{"TextAfterTheTriangles", SquareNodes, "1\n0 0 1 2 0 0 0 1 2\n0 0\n",
+                     SquareEdges, "triangles.txt line 3: text after the 1 records"},
         BadInputCase{"EdgeNodeOutOfRange", SquareNodes, SquareTriangles, "1\n0 0 9 3 0 0 0 0\n",
                      "edges.txt line 2: node id 9 is outside 0 to 4"},
-        BadInputCase{"EdgeWithoutKind", SquareNodes, SquareTriangles, "1\n0 0 1      \n",
+        BadInputCase{"EdgeWithoutKind", SquareNodes, SquareTriangles, "1\n0 0 1            \n",
                      "edges.txt line 2: expected an edge"},
+        // Every edge line holds its four grain values too.
+        BadInputCase{"EdgeWithoutGrains", SquareNodes, SquareTriangles, "1\n0 0 1 3        \n",
+                     "edges.txt line 2: expected an edge as id, two node ids, kind and four grain "
+                     "ids: 8 fields, not 4"},
+        BadInputCase{"LongEdge", SquareNodes, SquareTriangles, "1\n0 0 1 3 1 2 3 4 5\n",
+                     "edges.txt line 2: expected an edge as id, two node ids, kind and four grain "
+                     "ids: 8 fields, not 9"},
+        BadInputCase{"EdgeKindNotANumber", SquareNodes, SquareTriangles, "1\n0 0 1 x 1 2 3 4\n",
+                     "edges.txt line 2: edge kind 'x' is not a number"},
+        BadInputCase{"TextAfterTheEdges", SquareNodes, SquareTriangles,
+                     "1\n0 0 1 3 1 2 0 0\n1 1 2 3 1 2 0 0",
+                     "edges.txt line 3: text after the 1 records"},
         BadInputCase{"LineTooLong", LongLineText, SquareTriangles, SquareEdges,
                      "line 2: the line is longer than"},
         BadInputCase{"NoPositiveY", "2\n0 2 0 0 0\n1 2 1 -1 0\n", "0\n", "0\n",
                      "The largest y coordinate of the mesh is 0; the time step needs it above 0."},
+        // 10 / y overflows below about 5.6e-308.
+        BadInputCase{"TimeStepNotFinite", "2\n0 2 0 0 0\n1 2 1 3e-308 0\n", "0\n", "0\n",
+                     "The largest y coordinate of the mesh is 3e-308; the time step 10 / 3e-308 * "
+                     "0.00004 is not a finite number."},
         // The triangle's area overflows, and with it its quality and forces.
         BadInputCase{"ForceNotFinite", "3\n0 2 0 1e200 0\n1 2 1e200 0 0\n2 2 0 0 1e200\n",
                      "1\n0 0 1 2 0 0 0 1 2\n", "0\n",
                      "Step 1: the force on node 0 is not finite."}),
     [](const ::testing::TestParamInfo<BadInputCase>& info) { return info.param.name; });
 
+// An input that is no file is refused when it is opened, saying what it is, without waiting on
+// a FIFO (the run is in a child with a time limit).
+TEST(MFESmooth, AnInputThatIsNoFileSaysWhatItIs) {
+  using PellisarFixtures::NonFile;
+  const struct {
+    int input;  // 0 nodes, 1 triangles, 2 edges
+    const char* kind;
+    const char* file;
+  } cases[] = {
+      {0, "a directory", "nodes"}, {0, "a character device", "nodes"},
+      {1, "a FIFO", "triangles"},  {2, "a directory", "edges"},
+      {2, "a FIFO", "edges"},
+  };
+  for (const auto& c : cases) {
+    TemporaryDirectory dir;
+    std::string paths[3] = {dir.file("nodes.txt"), dir.file("triangles.txt"),
+                            dir.file("edges.txt")};
+    const char* texts[3] = {SquareNodes, SquareTriangles, SquareEdges};
+    const std::string kind = c.kind;
+    for (int i = 0; i < 3; ++i) {
+      if (i != c.input) {
+        writeFile(paths[i], texts[i]);
+      } else if (kind == "a character device") {
+        paths[i] = "/dev/null";
+      } else {
+        ASSERT_TRUE(PellisarFixtures::makeNonFile(
+            paths[i], kind == "a FIFO" ? NonFile::Fifo : NonFile::Directory));
+      }
+    }
+    const int status = testsupport::runInChild(
+        [&]() {
+          MFESmooth engine;
+          engine.setVerbose(false);
+          const int result = engine.smooth(paths[0], paths[1], paths[2], 1, true, true, true, true,
+                                           dir.file("out.txt"));
+          writeFile(dir.file("error.txt"), engine.errorMessage());
+          return result == -1 && engine.errorConcernsFile() ? 0 : 1;
+        },
+        30);
+    EXPECT_EQ(status, 0) << c.kind << " (-1: the run hung)";
+    EXPECT_EQ(readFile(dir.file("error.txt")), std::string("Cannot open the ") + c.file +
+                                                   " file: " + paths[c.input] + ": it is " +
+                                                   c.kind + ", not a regular file");
+    EXPECT_FALSE(fileExists(dir.file("out.txt")));
+  }
+}
+
 TEST(MFESmooth, ReadsLineEndsBlankLinesAndTheSmoothedLayout) {
   TemporaryDirectory dir;
   const RunResult run = runOnTexts(
       dir,
       "5\r\n\r\n     \t0\t2\t0\t0\t+0.5\r\n1 2 1 0 0.5\n2 2 1 1 0.5\n3 2 0 1 0.5\n4 2 0.5 0.5 0.5",
-      SquareTriangles, "1\n0 0 1 3\n", 0, true);
+      SquareTriangles, "1\n0 0 1 3 1 2 3 0\n\n \t\r\n\n", 0, true);
   ASSERT_EQ(run.status, 0) << run.error;
   EXPECT_EQ(readFile(dir.file("out.txt")),
             "5\n     \t0\t2\t0.000000\t0.000000\t0.500000\n"
