@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "Host/PipelineRunner/ConsoleReporting.h"
+#include "Tavo/TavoPathCheck.h"
 #include "VelmoraLib/DataContainers/DataContainer.h"
 #include "VelmoraLib/HDF5/DataContainerReader.h"
 
@@ -64,6 +65,31 @@ bool checkAndRunInOrder(const std::vector<AbstractFilter::Pointer>& filters,
   return true;
 }
 
+// The first output parameter of the filters (an output file or folder) that names the input
+// file, as one sentence; empty when none does. Filters check their own files; only the host
+// knows the voxel file they all work on.
+std::string outputOverInput(const std::vector<AbstractFilter::Pointer>& filters,
+                            const std::string& inputFile) {
+  for (const AbstractFilter::Pointer& filter : filters) {
+    const std::vector<ConsoleParametersWriter::Option> options = typedOptions(*filter);
+    for (const Velmora::FilterParameter::Pointer& parameter : filter->filterParameters()) {
+      const int32_t kind = parameter->widgetKind();
+      if (kind != Velmora::FilterParameter::OutputFile &&
+          kind != Velmora::FilterParameter::OutputDirectory) {
+        continue;
+      }
+      for (const ConsoleParametersWriter::Option& option : options) {
+        if (option.first == parameter->propertyKey() && tavoSameFile(option.second, inputFile)) {
+          return filter->classTag() + " " + option.first + " '" + option.second +
+                 "' is the same file as --input '" + inputFile +
+                 "'; an output may not replace an input";
+        }
+      }
+    }
+  }
+  return std::string();
+}
+
 // The voxel file reader's Preflight shapes one container and its execute reads the other.
 bool readVolume(const std::string& inputFile, Velmora::PipelineObserver* observer,
                 Velmora::DataContainer* shaped, Velmora::DataContainer* read) {
@@ -96,6 +122,11 @@ bool runFilters(const std::vector<AbstractFilter::Pointer>& filters, const std::
   ConsoleObserver observer;
   const Velmora::DataContainer::Pointer shaped = Velmora::DataContainer::make();
   const Velmora::DataContainer::Pointer read = Velmora::DataContainer::make();
+  const std::string clash = outputOverInput(filters, inputFile);
+  if (!clash.empty()) {
+    std::cerr << "PipelineRunner: " << clash << std::endl;
+    return false;
+  }
   if (!inputFile.empty() && !readVolume(inputFile, &observer, shaped.get(), read.get())) {
     return false;
   }
