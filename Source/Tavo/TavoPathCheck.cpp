@@ -112,7 +112,12 @@ const char* tavoPathKindText(TavoPathKind kind) {
 int tavoOpenRegularInput(const std::string& path, std::string* problem) {
   const int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (handle < 0) {
-    *problem = std::strerror(errno);
+    // A socket cannot be opened at all (ENXIO): say what it is rather than the system's words.
+    const int number = errno;
+    const TavoPathKind kind = tavoPathKind(path);
+    *problem = kind == TavoPathKind::Missing || kind == TavoPathKind::Regular
+                   ? std::strerror(number)
+                   : std::string("it is ") + tavoPathKindText(kind) + ", not a regular file";
     return -1;
   }
   struct stat info;
@@ -154,12 +159,23 @@ void TavoPathCheck::addOutput(const std::string& role, const std::string& path) 
   m_Outputs.push_back({role, path});
 }
 
+void TavoPathCheck::addOutputFolder(const std::string& role, const std::string& path) {
+  m_Folders.push_back({role, path});
+}
+
 std::string TavoPathCheck::problem() const {
   for (const Entry& input : m_Inputs) {
     const TavoPathKind kind = tavoPathKind(input.path);
     if (kind != TavoPathKind::Missing && kind != TavoPathKind::Regular) {
       return quoted(input.role, input.path) + " is " + tavoPathKindText(kind) +
              ", not a regular file";
+    }
+  }
+  for (const Entry& folder : m_Folders) {
+    const TavoPathKind kind = tavoPathKind(folder.path);
+    if (kind != TavoPathKind::Missing && kind != TavoPathKind::Directory) {
+      return quoted(folder.role, folder.path) + " is " + tavoPathKindText(kind) +
+             ", not a directory";
     }
   }
   for (size_t o = 0; o < m_Outputs.size(); ++o) {

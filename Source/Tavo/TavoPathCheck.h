@@ -28,12 +28,15 @@ bool tavoSameFile(const std::string& first, const std::string& second);
 
 // The checks a run makes of its file parameters before anything is opened for writing: every
 // input must be a regular file; an output may not be a directory, FIFO, socket or block device,
-// nor one of the inputs or another output. Empty paths and missing inputs are left to the
+// nor one of the inputs or another output; an output folder must be a directory where it exists. Empty paths and missing inputs are left to the
 // caller's own messages. Each path is named by its role, the parameter that holds it.
 class TavoPathCheck {
  public:
   void addInput(const std::string& role, const std::string& path);
   void addOutput(const std::string& role, const std::string& path);
+  // A folder the run writes into (and makes when missing): anything but a directory in its place
+  // is refused.
+  void addOutputFolder(const std::string& role, const std::string& path);
 
   // The first problem as one sentence naming the parameters; empty when there is none.
   std::string problem() const;
@@ -45,4 +48,5 @@ class TavoPathCheck {
   };
   std::vector<Entry> m_Inputs;
   std::vector<Entry> m_Outputs;
+  std::vector<Entry> m_Folders;
 };

@@ -206,6 +206,10 @@ TEST(TavoOpenRegularInput, RefusesWhatIsNoRegularFileWithoutBlocking) {
   EXPECT_EQ(problem, "it is a directory, not a regular file");
   EXPECT_EQ(tavoOpenRegularInput("/dev/null", &problem), -1);
   EXPECT_EQ(problem, "it is a character device, not a regular file");
+  const int socket = bindSocket(dir.file("socket"));
+  EXPECT_EQ(tavoOpenRegularInput(dir.file("socket"), &problem), -1);
+  EXPECT_EQ(problem, "it is a socket, not a regular file");
+  ::close(socket);
   EXPECT_EQ(tavoOpenRegularInput(dir.file("missing"), &problem), -1);
   EXPECT_EQ(problem, std::strerror(ENOENT));
   const int handle = tavoOpenRegularInput(dir.file("file"), &problem);
@@ -256,7 +260,7 @@ TEST(TavoPathCheck, OneFileByAnyOfItsNamesIsFound) {
   EXPECT_EQ(distinct.problem(), "");
 }
 
-TEST(TavoPathCheck, InputsMustBeFilesAndOutputsNoFolderFifoOrSocket) {
+TEST(TavoPathCheck, WhatStandsAtEachPathMustFitItsRole) {
   TemporaryDirectory dir;
   ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0666), 0);
   const int socket = bindSocket(dir.file("socket"));
@@ -275,6 +279,16 @@ TEST(TavoPathCheck, InputsMustBeFilesAndOutputsNoFolderFifoOrSocket) {
       {false, dir.path(), "P '" + dir.path() + "' is a directory; an output must be a file"},
       {false, "/dev/null", ""},
   };
+  writeFile(dir.file("file"), "");
+  for (const auto& [path, problem] : std::vector<std::pair<std::string, std::string>>{
+           {dir.file("fifo"), "F '" + dir.file("fifo") + "' is a FIFO, not a directory"},
+           {dir.file("file"), "F '" + dir.file("file") + "' is a file, not a directory"},
+           {dir.path(), ""},
+           {dir.file("missing"), ""}}) {
+    TavoPathCheck check;
+    check.addOutputFolder("F", path);
+    EXPECT_EQ(check.problem(), problem) << path;
+  }
   for (const Case& c : cases) {
     TavoPathCheck check;
     if (c.input) {

@@ -219,15 +219,11 @@ int32_t writePatternFile(const std::string& fileName, int32_t width, int32_t hei
 
 int32_t checkFileParameters(const std::string& inputDirectory, const std::string& outputDirectory,
                             const std::string& indexResultsFile) {
-  const std::string problem = inputsAndTable(inputDirectory, indexResultsFile).problem();
+  TavoPathCheck check = inputsAndTable(inputDirectory, indexResultsFile);
+  check.addOutputFolder("the output directory", outputDirectory);
+  const std::string problem = check.problem();
   if (!problem.empty()) {
     printProblem(problem);
-    return -1;
-  }
-  const TavoPathKind kind = tavoPathKind(outputDirectory);
-  if (kind != TavoPathKind::Missing && kind != TavoPathKind::Directory) {
-    printProblem("the output directory '" + outputDirectory + "' is " + tavoPathKindText(kind) +
-                 ", not a directory");
     return -1;
   }
   return 0;

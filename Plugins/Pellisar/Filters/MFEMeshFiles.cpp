@@ -12,20 +12,20 @@ namespace {
 
 using meshing::MeshTextReader;
 
-// The count has been checked against the file's size before it sizes anything.
+// Room for the records to come, never more than the rest of the file can hold.
 template <class T>
-void reserveRecords(std::vector<T>& values, int64_t count, size_t perRecord) {
+void reserveRecords(std::vector<T>& values, const MeshTextReader& reader,
+                    const meshing::MeshRecord& record, size_t perRecord) {
   values.clear();
-  values.reserve(size_t(count) * perRecord);
+  values.reserve(reader.recordsToReserve(record) * perRecord);
 }
 
-// The first `count` fields of the record as 32-bit integers; false with the error of the first
-// that does not convert, named from names.
-bool integerFields(const MeshTextReader& reader, const char* const names[], size_t count,
-                   int32_t values[], std::string& error) {
+// The first `count` fields of the record as 32-bit integers; false with the reader's error of
+// the first that does not convert.
+bool integerFields(MeshTextReader& reader, size_t count, int32_t values[], std::string& error) {
   for (size_t f = 0; f < count; ++f) {
-    if (!reader.integerField(f, values[f])) {
-      error = reader.fieldError(f, names[f], true);
+    if (!reader.integerAt(f, values[f])) {
+      error = reader.error();
       return false;
     }
   }
@@ -164,17 +164,10 @@ void writeUcdLayout(meshing::BufferedFileWriter& out, const MFEMesh& mesh) {
 
 namespace MFEMeshFiles {
 
-bool readRecordCount(MeshTextReader& reader, const char* what, size_t fields, int64_t& count,
+bool readRecordCount(MeshTextReader& reader, const meshing::MeshRecord& record, int64_t& count,
                      std::string& error) {
-  if (!reader.readCount(what, std::numeric_limits<int32_t>::max(), count)) {
+  if (!reader.readCount(record, count)) {
     error = reader.error();
-    return false;
-  }
-  // A record of single characters with their separators and line end.
-  const uint64_t fitting = (reader.bytesRemaining() + 1) / uint64_t(2 * fields);
-  if (uint64_t(count) > fitting) {
-    error = reader.lineError(std::string("the ") + what + " " + std::to_string(count) +
-                             " is more than the rest of the file can hold");
     return false;
   }
   return true;
@@ -186,24 +179,16 @@ bool readNodes(MeshTextReader& reader, int64_t count, MFEMesh& mesh, std::string
     error = reader.lineError("the node count " + std::to_string(count) + " is too large");
     return false;
   }
-  static const char* const names[NodeFields] = {"node id", "node type", "x", "y", "z"};
-  reserveRecords(mesh.coordinates, count, 3);
-  reserveRecords(mesh.types, count, 1);
+  reserveRecords(mesh.coordinates, reader, meshing::kNodeRecord, 3);
+  reserveRecords(mesh.types, reader, meshing::kNodeRecord, 1);
   for (int64_t j = 0; j < count; ++j) {
-    if (!reader.nextRecord(NodeFields, "a node as id, type, x, y, z")) {
-      error = reader.error();
-      return false;
-    }
     int32_t fields[2];
     double p[3];
-    if (!integerFields(reader, names, 2, fields, error)) {
+    if (!reader.nextRecord(meshing::kNodeRecord) || !reader.integerAt(0, fields[0]) ||
+        !reader.integerAt(1, fields[1]) || !reader.realAt(2, p[0]) || !reader.realAt(3, p[1]) ||
+        !reader.realAt(4, p[2])) {
+      error = reader.error();
       return false;
-    }
-    for (size_t k = 0; k < 3; ++k) {
-      if (!reader.realField(2 + k, p[k])) {
-        error = reader.fieldError(2 + k, names[2 + k], false);
-        return false;
-      }
     }
     if (fields[0] != j) {
       error =
@@ -223,21 +208,16 @@ bool readNodes(MeshTextReader& reader, int64_t count, MFEMesh& mesh, std::string
 }
 
 bool readTriangles(MeshTextReader& reader, int64_t count, MFEMesh& mesh, std::string& error) {
-  static const char* const names[TriangleFields] = {"triangle id", "node 0",   "node 1",
-                                                    "node 2",      "edge 0",   "edge 1",
-                                                    "edge 2",      "region 1", "region 2"};
   const size_t nodeCount = mesh.nodeCount();
-  reserveRecords(mesh.triangleNodes, count, 3);
-  reserveRecords(mesh.triangleRegions, count, 2);
+  reserveRecords(mesh.triangleNodes, reader, meshing::kTriangleRecord, 3);
+  reserveRecords(mesh.triangleRegions, reader, meshing::kTriangleRecord, 2);
   for (int64_t t = 0; t < count; ++t) {
-    if (!reader.nextRecord(TriangleFields,
-                           "a triangle as id, three node ids, three edge ids and two grain "
-                           "labels")) {
+    if (!reader.nextRecord(meshing::kTriangleRecord)) {
       error = reader.error();
       return false;
     }
     int32_t fields[TriangleFields];
-    if (!integerFields(reader, names, TriangleFields, fields, error)) {
+    if (!integerFields(reader, TriangleFields, fields, error)) {
       return false;
     }
     for (int c = 1; c <= 3; ++c) {
@@ -259,9 +239,9 @@ bool readNodesAndTriangles(const std::string& nodesPath, const std::string& tria
     return false;
   }
   int64_t nodeCount = 0, triangleCount = 0;
-  return readRecordCount(nodes, "node count", NodeFields, nodeCount, error) &&
+  return readRecordCount(nodes, meshing::kNodeRecord, nodeCount, error) &&
          readNodes(nodes, nodeCount, mesh, error) &&
-         readRecordCount(triangles, "triangle count", TriangleFields, triangleCount, error) &&
+         readRecordCount(triangles, meshing::kTriangleRecord, triangleCount, error) &&
          readTriangles(triangles, triangleCount, mesh, error);
 }
 
@@ -275,20 +255,18 @@ bool readEdges(const std::string& path, MFEMesh& mesh, std::ostream& console, st
     return false;
   }
   int64_t count = 0;
-  if (!readRecordCount(reader, "edge count", EdgeFields, count, error)) {
+  if (!readRecordCount(reader, meshing::kEdgeRecord, count, error)) {
     return false;
   }
   console << "Number of edges = " << count << "\n";
-  static const char* const names[EdgeFields] = {"edge id", "node a",  "node b",  "edge kind",
-                                                "grain 0", "grain 1", "grain 2", "grain 3"};
   const size_t nodeCount = mesh.nodeCount();
   for (int64_t e = 0; e < count; ++e) {
-    if (!reader.nextRecord(EdgeFields, "an edge as id, two node ids, kind and four grain ids")) {
+    if (!reader.nextRecord(meshing::kEdgeRecord)) {
       error = reader.error();
       return false;
     }
     int32_t fields[EdgeFields];
-    if (!integerFields(reader, names, EdgeFields, fields, error)) {
+    if (!integerFields(reader, EdgeFields, fields, error)) {
       return false;
     }
     const int32_t a = fields[1];

@@ -17,14 +17,13 @@ namespace Velmora {
 // and the line.
 namespace MFEMeshFiles {
 
-// Fields of each record, which also bound the records the rest of a file can hold.
+// Fields of each record.
 constexpr size_t NodeFields = 5;
 constexpr size_t TriangleFields = 9;
 constexpr size_t EdgeFields = 8;
 
-// The count line of a file of records with that many fields; refuses a count the rest of the
-// file cannot hold, so nothing is sized from a number that was never checked.
-bool readRecordCount(meshing::MeshTextReader& reader, const char* what, size_t fields,
+// The count line of a file of such records.
+bool readRecordCount(meshing::MeshTextReader& reader, const meshing::MeshRecord& record,
                      int64_t& count, std::string& error);
 
 // count lines of id, type, x, y, z, and nothing after them; the ids must be 0 to count - 1 in

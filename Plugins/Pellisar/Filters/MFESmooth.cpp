@@ -214,10 +214,9 @@ int MFESmooth::run(std::ostream& console, const std::string& nodesFile,
   }
   int64_t nodeCount = 0;
   int64_t triangleCount = 0;
-  if (!MFEMeshFiles::readRecordCount(nodesReader, "node count", MFEMeshFiles::NodeFields, nodeCount,
-                                     error) ||
-      !MFEMeshFiles::readRecordCount(trianglesReader, "triangle count",
-                                     MFEMeshFiles::TriangleFields, triangleCount, error)) {
+  if (!MFEMeshFiles::readRecordCount(nodesReader, meshing::kNodeRecord, nodeCount, error) ||
+      !MFEMeshFiles::readRecordCount(trianglesReader, meshing::kTriangleRecord, triangleCount,
+                                     error)) {
     return fail(console, error, true);
   }
   console << "Number of nodes: " << nodeCount << "\n"

@@ -1,13 +1,34 @@
 #include "Plugins/Shared/Meshing/MeshTextReader.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Velmora {
 namespace meshing {
 
+namespace {
+
+const char* const kNodeFieldNames[] = {"node id", "node type", "x", "y", "z"};
+const char* const kTriangleFieldNames[] = {"triangle id", "node 1",     "node 2",
+                                           "node 3",      "edge 1",     "edge 2",
+                                           "edge 3",      "left grain", "right grain"};
+const char* const kEdgeFieldNames[] = {"edge id", "first node", "second node", "edge kind",
+                                       "grain 1", "grain 2",    "grain 3",     "grain 4"};
+
+}  // namespace
+
+const MeshRecord kNodeRecord = {5, kNodeFieldNames, "a node as id, type, x, y, z", "node count"};
+const MeshRecord kTriangleRecord = {
+    9, kTriangleFieldNames, "a triangle as id, three node ids, three edge ids and two grain labels",
+    "triangle count"};
+const MeshRecord kEdgeRecord = {
+    8, kEdgeFieldNames, "an edge as id, two node ids, kind and four grain ids", "edge count"};
+
 bool MeshTextReader::open(const std::string& path) {
   m_Path = path;
   m_Error.clear();
+  m_Record = nullptr;
   m_Count = m_Read = 0;
   if (!m_Tokens.open(path)) {
     m_Error = path + ": " + m_Tokens.openError();
@@ -33,22 +54,27 @@ bool MeshTextReader::nextLine() {
   return false;
 }
 
-bool MeshTextReader::readCount(const char* what, int64_t maxCount, int64_t& count) {
+bool MeshTextReader::readCount(const MeshRecord& record, int64_t& count) {
   count = 0;
+  m_Record = nullptr;
   if (!nextLine()) {
     if (m_Error.empty()) {
-      m_Error = m_Path + ": the file is empty; its first line must hold the " + what;
+      m_Error = m_Path + ": the file is empty; its first line must hold the " + record.count;
     }
     return false;
   }
-  int32_t value = 0;
-  if (fieldCount() != 1 || !integerField(0, value)) {
-    m_Error = lineError(std::string("expected the ") + what + " alone on the first line");
+  if (m_Tokens.fieldCount() != 1) {
+    m_Error = lineError(std::string("expected the ") + record.count + " alone on the first line");
     return false;
   }
-  if (value < 0 || value > maxCount) {
-    m_Error = lineError(std::string("the ") + what + " " + std::to_string(value) +
-                        " is outside 0 to " + std::to_string(maxCount));
+  int32_t value = 0;
+  if (!parseField(m_Tokens.field(0), value)) {
+    return refuseField(0, true, record.count);
+  }
+  const int32_t largest = std::numeric_limits<int32_t>::max();
+  if (value < 0) {
+    m_Error = lineError(std::string("the ") + record.count + " " + std::to_string(value) +
+                        " is outside 0 to " + std::to_string(largest));
     return false;
   }
   count = m_Count = value;
@@ -56,7 +82,15 @@ bool MeshTextReader::readCount(const char* what, int64_t maxCount, int64_t& coun
   return true;
 }
 
-bool MeshTextReader::nextRecord(size_t fields, const std::string& layout) {
+size_t MeshTextReader::recordsToReserve(const MeshRecord& record) const {
+  // Records of one-character fields with their separators and line ends, the least room a
+  // record takes.
+  const uint64_t fitting = (m_Tokens.bytesRemaining() + 1) / uint64_t(2 * record.fields);
+  return size_t(std::min<uint64_t>(uint64_t(m_Count - m_Read), fitting));
+}
+
+bool MeshTextReader::nextRecord(const MeshRecord& record) {
+  m_Record = &record;
   if (!nextLine()) {
     if (m_Error.empty()) {
       m_Error = lineError("the file ends after " + std::to_string(m_Read) + " of its " +
@@ -65,17 +99,19 @@ bool MeshTextReader::nextRecord(size_t fields, const std::string& layout) {
     return false;
   }
   ++m_Read;
-  if (fieldCount() != fields) {
-    const std::string found = fieldCount() > MaxFields ? "more than " + std::to_string(MaxFields)
-                                                       : std::to_string(fieldCount());
-    m_Error =
-        lineError("expected " + layout + ": " + std::to_string(fields) + " fields, not " + found);
+  const size_t found = m_Tokens.fieldCount();
+  if (found != record.fields) {
+    const std::string text =
+        found > MaxFields ? "more than " + std::to_string(MaxFields) : std::to_string(found);
+    m_Error = lineError(std::string("expected ") + record.layout + ": " +
+                        std::to_string(record.fields) + " fields, not " + text);
     return false;
   }
   return true;
 }
 
 bool MeshTextReader::finish() {
+  m_Error.clear();
   if (nextLine()) {
     m_Error = lineError("text after the " + std::to_string(m_Count) +
                         " records the first line announces");
@@ -84,31 +120,34 @@ bool MeshTextReader::finish() {
   return m_Error.empty();
 }
 
-bool MeshTextReader::integerField(size_t index, int32_t& value) const {
-  return index < fieldCount() && index < MaxFields && parseField(m_Tokens.field(index), value);
+bool MeshTextReader::integerAt(size_t index, int32_t& value) {
+  return parseField(m_Tokens.field(index), value) ||
+         refuseField(index, true, m_Record->names[index]);
 }
 
-bool MeshTextReader::realField(size_t index, double& value) const {
-  return index < fieldCount() && index < MaxFields && parseField(m_Tokens.field(index), value) &&
-         std::isfinite(value);
+bool MeshTextReader::floatAt(size_t index, float& value) {
+  return (parseField(m_Tokens.field(index), value) && std::isfinite(value)) ||
+         refuseField(index, false, m_Record->names[index]);
 }
 
-bool MeshTextReader::floatField(size_t index, float& value) const {
-  return index < fieldCount() && index < MaxFields && parseField(m_Tokens.field(index), value) &&
-         std::isfinite(value);
+bool MeshTextReader::realAt(size_t index, double& value) {
+  return (parseField(m_Tokens.field(index), value) && std::isfinite(value)) ||
+         refuseField(index, false, m_Record->names[index]);
 }
 
-std::string MeshTextReader::fieldError(size_t index, const std::string& what, bool integer) const {
-  const std::string_view text =
-      index < fieldCount() && index < MaxFields ? m_Tokens.field(index) : std::string_view();
+bool MeshTextReader::refuseField(size_t index, bool integer, const char* name) {
+  const std::string_view text = m_Tokens.field(index);
   std::string reason = "is not a number";
   double value = 0;
   if (parseField(text, value)) {
-    // A double that the wanted type cannot hold.
+    // A double that the wanted type does not take.
+    const bool inIntegerRange = std::fabs(value) <= double(std::numeric_limits<int32_t>::max());
     if (!std::isfinite(value)) {
       reason = "is not a finite number";
     } else if (integer && value != std::floor(value)) {
       reason = "is not a whole number";
+    } else if (integer && inIntegerRange) {
+      reason = "is not written as an integer";
     } else {
       reason = "is out of range";
     }
@@ -123,7 +162,8 @@ std::string MeshTextReader::fieldError(size_t index, const std::string& what, bo
       reason = "is out of range";
     }
   }
-  return lineError(what + " '" + std::string(text) + "' " + reason);
+  m_Error = lineError(name + (" '" + std::string(text) + "' ") + reason);
+  return false;
 }
 
 std::string MeshTextReader::lineError(const std::string& problem) const {

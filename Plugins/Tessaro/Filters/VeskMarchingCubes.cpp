@@ -163,14 +163,8 @@ std::string VeskMarchingCubes::outputProblem() const {
     return std::string();
   }
   const std::string is = "' is ";
-  if (!m_StlOutputDirectory.empty()) {
-    const TavoPathKind kind = tavoPathKind(m_StlOutputDirectory);
-    if (kind != TavoPathKind::Missing && kind != TavoPathKind::Directory) {
-      return "StlOutputDirectory '" + m_StlOutputDirectory + is + tavoPathKindText(kind) +
-             ", not a folder";
-    }
-  }
   TavoPathCheck check;
+  check.addOutputFolder("StlOutputDirectory", m_StlOutputDirectory);
   const std::string folderRole =
       m_StlOutputDirectory.empty() ? "the folder of VtkOutputFile" : "StlOutputDirectory";
   for (const std::string* name : {&DefaultFileNames::nodes_bin, &DefaultFileNames::triangles_bin}) {

@@ -1,6 +1,5 @@
 #include "Plugins/Vorlund/Filters/ConverterInput.h"
 
-#include <limits>
 #include <string>
 
 #include "Tavo/TavoPathCheck.h"
@@ -25,8 +24,8 @@ bool readMeshFilePair(AbstractFilter& filter, const std::string& nodesFile,
   meshing::MeshTextReader triangles;
   // Opens one file and reads its count, with the texts the converters report.
   auto openCounted = [&](meshing::MeshTextReader& reader, const std::string& path,
-                         const std::string& openError, const char* what, const char* title,
-                         int64_t& count) {
+                         const std::string& openError, const meshing::MeshRecord& record,
+                         const char* title, int64_t& count) {
     if (!reader.open(path)) {
       // The reader's error is "<path>: <why>"; the message keeps its own wording of the path.
       const std::string& error = reader.error();
@@ -36,7 +35,7 @@ bool readMeshFilePair(AbstractFilter& filter, const std::string& nodesFile,
       reportConverterError(filter, openError + path + "': " + why);
       return false;
     }
-    if (!reader.readCount(what, std::numeric_limits<int32_t>::max(), count)) {
+    if (!reader.readCount(record, count)) {
       reportConverterError(filter, reader.error());
       return false;
     }
@@ -46,10 +45,10 @@ bool readMeshFilePair(AbstractFilter& filter, const std::string& nodesFile,
   };
   int64_t nodeCount = 0;
   int64_t triangleCount = 0;
-  if (!openCounted(nodes, nodesFile, "Error opening nodes file '", "node count", "Node",
+  if (!openCounted(nodes, nodesFile, "Error opening nodes file '", meshing::kNodeRecord, "Node",
                    nodeCount) ||
-      !openCounted(triangles, trianglesFile, ": Error opening Triangles file '", "triangle count",
-                   "Triangle", triangleCount)) {
+      !openCounted(triangles, trianglesFile, ": Error opening Triangles file '",
+                   meshing::kTriangleRecord, "Triangle", triangleCount)) {
     return false;
   }
   std::string error;

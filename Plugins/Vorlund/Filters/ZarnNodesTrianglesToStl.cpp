@@ -135,17 +135,9 @@ void ZarnNodesTrianglesToStl::checkInputs() {
   }
   TavoPathCheck check;
   addConverterInputs(check, m_NodesFile, m_TrianglesFile);
-  if (acceptFileParameters(*this, check, kConverterFileProblem)) {
-    // The folder is made when missing; anything else in its place cannot hold the files.
-    const TavoPathKind kind = tavoPathKind(m_OutputStlDirectory);
-    if (kind != TavoPathKind::Missing && kind != TavoPathKind::Directory) {
-      appendPipelineMessage(label,
-                            "OutputStlDirectory '" + m_OutputStlDirectory + "' is " +
-                                tavoPathKindText(kind) + ", not a directory",
-                            kConverterFileProblem);
-      setErrorCondition(kConverterFileProblem);
-    }
-  }
+  // The folder is made when missing; anything else in its place cannot hold the files.
+  check.addOutputFolder("OutputStlDirectory", m_OutputStlDirectory);
+  acceptFileParameters(*this, check, kConverterFileProblem);
 }
 
 void ZarnNodesTrianglesToStl::Preflight() { checkInputs(); }

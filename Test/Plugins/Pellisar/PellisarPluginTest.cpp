@@ -116,8 +116,9 @@ TEST(PellisarThroughTheHost, AKilledRunLeavesTheEarlierFiles) {
   program.signal(SIGKILL);
   program.wait(60);
   auto after = Velmora::PellisarFixtures::folderContents(dir.path());
+  // The kill may come once a later snapshot or the nodes file has been started too.
   for (const std::string& name : temporaryFiles()) {
-    EXPECT_EQ(name.rfind(".smoothed_10.inp.", 0), 0u) << name;
+    EXPECT_EQ(name.rfind(".smoothed", 0), 0u) << name;
     after.erase(name);
   }
   EXPECT_EQ(after, before);

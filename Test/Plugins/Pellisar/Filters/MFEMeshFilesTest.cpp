@@ -121,9 +121,9 @@ TEST(MFEMeshFiles, UcdSnapshotLayout) {
             "1 7 5\n");
 }
 
-// A count is checked against the bytes the file had when it was opened: a file that grows
+// Room for records is bounded by the bytes the file had when it was opened: a file that grows
 // while it is read cannot make room for a count that was never backed by records.
-TEST(MFEMeshFiles, CountOfAFileThatGrewAfterOpeningIsRefused) {
+TEST(MFEMeshFiles, AFileThatGrewAfterOpeningReservesNothingForItsCount) {
   TemporaryDirectory dir;
   const std::string path = dir.file("nodes.txt");
   writeFile(path, "");
@@ -132,11 +132,12 @@ TEST(MFEMeshFiles, CountOfAFileThatGrewAfterOpeningIsRefused) {
   writeFile(path, "700000000\n0 2 0 1 0\n");
   int64_t count = 0;
   std::string error;
-  EXPECT_FALSE(
-      MFEMeshFiles::readRecordCount(reader, "node count", MFEMeshFiles::NodeFields, count, error));
-  EXPECT_EQ(error, path +
-                       " line 1: the node count 700000000 is more than the rest of the file can "
-                       "hold");
+  ASSERT_TRUE(MFEMeshFiles::readRecordCount(reader, meshing::kNodeRecord, count, error)) << error;
+  EXPECT_EQ(count, 700000000);
+  EXPECT_EQ(reader.recordsToReserve(meshing::kNodeRecord), 0u);
+  MFEMesh mesh;
+  EXPECT_FALSE(MFEMeshFiles::readNodes(reader, count, mesh, error));
+  EXPECT_EQ(error, path + " line 2: the file ends after 1 of its 700000000 records");
 }
 
 // The last line may lack its line feed, however long it is beside what comes before it.

@@ -15,8 +15,6 @@ namespace {
 using testsupport::TemporaryDirectory;
 using testsupport::writeFile;
 
-constexpr const char* kLayout = "a node as id, type, x, y, z";
-
 // Reads a nodes file of five-field records whole: "" when the rule accepts it, else the error
 // without the path.
 std::string readNodes(const std::string& text) {
@@ -26,9 +24,9 @@ std::string readNodes(const std::string& text) {
   MeshTextReader reader;
   EXPECT_TRUE(reader.open(path));
   int64_t count = 0;
-  bool ok = reader.readCount("node count", 1000, count);
+  bool ok = reader.readCount(kNodeRecord, count);
   for (int64_t i = 0; ok && i < count; ++i) {
-    ok = reader.nextRecord(5, kLayout);
+    ok = reader.nextRecord(kNodeRecord);
   }
   ok = ok && reader.finish();
   std::string error = reader.error();
@@ -60,11 +58,16 @@ TEST(MeshTextReader, ARecordIsOneLineWithExactlyItsFields) {
        " line 2: expected a node as id, type, x, y, z: 5 fields, not 3"},
       {"text after the records", "1\n0 2 0 0 0\n1 2 1 1 1\n",
        " line 3: text after the 1 records the first line announces"},
-      {"fewer records than counted", "3\n0 2 0 0 0\n\n1 2 1 1 1\n",
-       " line 4: the file ends after 2 of its 3 records"},
+      {"fewer records than counted", "3\n0 2 0 0 0\n\n1 2 1 1 1\n\n",
+       " line 5: the file ends after 2 of its 3 records"},
       {"count with a second field", "2 5\n",
        " line 1: expected the node count alone on the first line"},
-      {"count out of range", "1001\n", " line 1: the node count 1001 is outside 0 to 1000"},
+      {"count beyond the file", "700000000\n0 2 0 0 0\n",
+       " line 2: the file ends after 1 of its 700000000 records"},
+      {"negative count", "-1\n", " line 1: the node count -1 is outside 0 to 2147483647"},
+      {"count beyond 32 bits", "2147483648\n", " line 1: node count '2147483648' is out of range"},
+      {"count that is no integer", "2.0\n",
+       " line 1: node count '2.0' is not written as an integer"},
       {"empty file", "", ": the file is empty; its first line must hold the node count"},
   };
   for (const Case& c : cases) {
@@ -74,33 +77,67 @@ TEST(MeshTextReader, ARecordIsOneLineWithExactlyItsFields) {
 
 TEST(MeshTextReader, AFieldThatDoesNotConvertIsNamedWithTheReason) {
   TemporaryDirectory dir;
-  const std::string path = dir.file("nodes.txt");
-  writeFile(path, "1\n1.5 3e9 1e39 nan 1e400 abc +2 -0\n");
+  const std::string path = dir.file("edges.txt");
+  writeFile(path, "1\n1.5 3e9 7.0 1e39 nan 1e400 abc +2\n");
   MeshTextReader reader;
   ASSERT_TRUE(reader.open(path));
   int64_t count = 0;
-  ASSERT_TRUE(reader.readCount("node count", 10, count));
-  ASSERT_TRUE(reader.nextRecord(8, "eight fields"));
+  ASSERT_TRUE(reader.readCount(kEdgeRecord, count));
+  ASSERT_TRUE(reader.nextRecord(kEdgeRecord));
   int32_t whole = 0;
   float single = 0;
   double real = 0;
-  EXPECT_FALSE(reader.integerField(0, whole));
-  EXPECT_EQ(reader.fieldError(0, "id", true), path + " line 2: id '1.5' is not a whole number");
-  EXPECT_FALSE(reader.integerField(1, whole));
-  EXPECT_EQ(reader.fieldError(1, "type", true), path + " line 2: type '3e9' is out of range");
-  EXPECT_FALSE(reader.floatField(2, single));
-  EXPECT_EQ(reader.fieldError(2, "x", false), path + " line 2: x '1e39' is out of range");
-  EXPECT_FALSE(reader.realField(3, real));
-  EXPECT_EQ(reader.fieldError(3, "y", false), path + " line 2: y 'nan' is not a finite number");
-  EXPECT_FALSE(reader.realField(4, real));
-  EXPECT_EQ(reader.fieldError(4, "z", false), path + " line 2: z '1e400' is out of range");
-  EXPECT_FALSE(reader.realField(5, real));
-  EXPECT_EQ(reader.fieldError(5, "w", false), path + " line 2: w 'abc' is not a number");
-  EXPECT_TRUE(reader.integerField(6, whole));
+  const std::string line = path + " line 2: ";
+  EXPECT_FALSE(reader.integerAt(0, whole));
+  EXPECT_EQ(reader.error(), line + "edge id '1.5' is not a whole number");
+  EXPECT_FALSE(reader.integerAt(1, whole));
+  EXPECT_EQ(reader.error(), line + "first node '3e9' is out of range");
+  EXPECT_FALSE(reader.integerAt(2, whole));
+  EXPECT_EQ(reader.error(), line + "second node '7.0' is not written as an integer");
+  EXPECT_FALSE(reader.floatAt(3, single));
+  EXPECT_EQ(reader.error(), line + "edge kind '1e39' is out of range");
+  EXPECT_FALSE(reader.realAt(4, real));
+  EXPECT_EQ(reader.error(), line + "grain 1 'nan' is not a finite number");
+  EXPECT_FALSE(reader.realAt(5, real));
+  EXPECT_EQ(reader.error(), line + "grain 2 '1e400' is out of range");
+  EXPECT_FALSE(reader.floatAt(6, single));
+  EXPECT_EQ(reader.error(), line + "grain 3 'abc' is not a number");
+  EXPECT_TRUE(reader.integerAt(7, whole));
   EXPECT_EQ(whole, 2);
-  EXPECT_TRUE(reader.floatField(7, single));
-  EXPECT_TRUE(std::signbit(single));
   EXPECT_TRUE(reader.finish());
+}
+
+TEST(MeshTextReader, AHugeCountReservesNoMoreThanTheFileCanHold) {
+  TemporaryDirectory dir;
+  const std::string path = dir.file("nodes.txt");
+  writeFile(path, "2147483647\n0 2 0 0 0\n1 2 1 1 1\n");
+  MeshTextReader reader;
+  ASSERT_TRUE(reader.open(path));
+  int64_t count = 0;
+  ASSERT_TRUE(reader.readCount(kNodeRecord, count));
+  EXPECT_EQ(count, 2147483647);
+  EXPECT_EQ(reader.recordsToReserve(kNodeRecord), 2u);
+  ASSERT_TRUE(reader.nextRecord(kNodeRecord));
+  EXPECT_EQ(reader.recordsToReserve(kNodeRecord), 1u);
+}
+
+TEST(MeshTextReader, NegativeZeroKeepsItsSign) {
+  TemporaryDirectory dir;
+  const std::string path = dir.file("nodes.txt");
+  writeFile(path, "1\n0 2 -0 -0.0 +1\n");
+  MeshTextReader reader;
+  ASSERT_TRUE(reader.open(path));
+  int64_t count = 0;
+  ASSERT_TRUE(reader.readCount(kNodeRecord, count));
+  ASSERT_TRUE(reader.nextRecord(kNodeRecord));
+  float x = 1, z = 0;
+  double y = 1;
+  ASSERT_TRUE(reader.floatAt(2, x));
+  ASSERT_TRUE(reader.realAt(3, y));
+  ASSERT_TRUE(reader.floatAt(4, z));
+  EXPECT_TRUE(std::signbit(x));
+  EXPECT_TRUE(std::signbit(y));
+  EXPECT_EQ(z, 1.0f);
 }
 
 TEST(MeshTextReader, WhatIsNoRegularFileIsRefusedAtOnce) {

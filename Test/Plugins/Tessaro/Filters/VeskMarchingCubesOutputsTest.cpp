@@ -305,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "StlOutputDirectory + StlFilePrefix + triangles.bin '@/g_triangles.bin' is "
                      "a socket; the temporary file of that name must be a file"},
         NotAFileCase{"StlOutputDirectoryIsAFifo", "out", Special::Fifo, true, "out", -389,
-                     "StlOutputDirectory '@/out' is a FIFO, not a folder"},
+                     "StlOutputDirectory '@/out' is a FIFO, not a directory"},
         // Known only once the grain is met: its file cannot be made and the run fails.
         NotAFileCase{"GrainFileIsAFifo", "g_STL_Files/g_4.stl", Special::Fifo, true, nullptr, -1,
                      ""}),

@@ -31,8 +31,8 @@ ReadResult readText(const std::string& text, bool nodes) {
   ReadResult result;
   EXPECT_TRUE(reader.open(path));
   int64_t count = 0;
-  result.counted = reader.readCount(nodes ? "node count" : "triangle count",
-                                    std::numeric_limits<int32_t>::max(), count);
+  result.counted = reader.readCount(
+      nodes ? Velmora::meshing::kNodeRecord : Velmora::meshing::kTriangleRecord, count);
   if (result.counted) {
     result.read = nodes ? readNodes(reader, count, result.nodes, result.error)
                         : readTriangles(reader, count, result.triangles, result.error);
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RefusalCase{"Empty", "", true,
                                 ": the file is empty; its first line must hold the node count", 0},
                     RefusalCase{"NoCount", "nodes\n", true,
-                                " line 1: expected the node count alone on the first line", 0},
+                                " line 1: node count 'nodes' is not a number", 0},
                     RefusalCase{"NegativeCount", "-4\n", true,
                                 " line 1: the node count -4 is outside 0 to 2147483647", 0},
                     RefusalCase{"CountAboveRecords", "10\n0 2 0 0 0\n1 2 1 1 1\n", true,
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{"ShortTriangles", "2\n0 1 2 3 0 1 2 5 -1\n", false,
                                 " line 2: the file ends after 1 of its 2 records", 1},
                     RefusalCase{"FractionInTriangle", "1\n0 1 2 3.5 0 1 2 5 -1\n", false,
-                                " line 2: node id '3.5' is not a whole number", 0},
+                                " line 2: node 3 '3.5' is not a whole number", 0},
                     RefusalCase{"TextAfterTheTriangles", "0\nend\n", false,
                                 " line 2: text after the 0 records the first line announces", 0}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
