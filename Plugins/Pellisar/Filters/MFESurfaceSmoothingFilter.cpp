@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Plugins/Shared/Meshing/FileParameterCheck.h"
 #include "Tavo/TavoPathCheck.h"
 #include "VelmoraLib/Common/Constants.h"
 
@@ -112,14 +113,7 @@ bool MFESurfaceSmoothingFilter::checkFiles() {
        MFESmooth::existingSnapshots(m_OutputNodesFile, m_IterationSteps)) {
     check.addOutput("the snapshot of OutputNodesFile", snapshot);
   }
-  const std::string problem = check.problem();
-  if (problem.empty()) {
-    return true;
-  }
-  appendPipelineMessage(
-      PipelineMessage(filterLabel(), problem, FileProblem, PipelineMessage::InputError, -1));
-  setErrorCondition(FileProblem);
-  return false;
+  return acceptFileParameters(*this, check, FileProblem, PipelineMessage::InputError);
 }
 
 void MFESurfaceSmoothingFilter::execute() {

@@ -1,7 +1,5 @@
 #include "Plugins/Shared/Meshing/BufferedFileWriter.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -52,13 +50,6 @@ char* formatFixed(char* out, double value, int decimals) {
 
 BufferedFileWriter::~BufferedFileWriter() { close(); }
 
-bool BufferedFileWriter::open(const std::string& path, const char* mode) {
-  close();
-  makeRoom(BufferSize);
-  attach(std::fopen(path.c_str(), mode));
-  return m_File != nullptr;
-}
-
 bool BufferedFileWriter::open(TavoOutputFile& output) {
   close();
   makeRoom(BufferSize);
@@ -73,11 +64,6 @@ void BufferedFileWriter::attach(std::FILE* file) {
   m_Used = 0;
   m_Written = 0;
   makeRoom(BufferSize);
-}
-
-bool BufferedFileWriter::isRegularFile() const {
-  struct stat info;
-  return m_File != nullptr && fstat(fileno(m_File), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 void BufferedFileWriter::makeRoom(size_t size) {
@@ -136,13 +122,6 @@ bool BufferedFileWriter::close() {
   m_Capacity = 0;
   m_Ok = m_Ok && closed;
   return m_Ok;
-}
-
-void removeFailedOutput(const std::string& path) {
-  struct stat info;
-  if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-    std::remove(path.c_str());
-  }
 }
 
 }  // namespace meshing

@@ -39,17 +39,12 @@ class BufferedFileWriter {
   BufferedFileWriter(const BufferedFileWriter&) = delete;
   BufferedFileWriter& operator=(const BufferedFileWriter&) = delete;
 
-  // fopen with the mode; false when the file cannot be opened. The buffer is made first, so
-  // that a failed allocation leaves no file behind.
-  bool open(const std::string& path, const char* mode);
   // Writes into the output's temporary file (or its device); the owner commits it after close().
   // False when the output holds no open file.
   bool open(TavoOutputFile& output);
   // Takes over an open stream (null counts as a failed open).
   void attach(std::FILE* file);
   bool isOpen() const { return m_File != nullptr; }
-  // The open stream is a regular file, not a device, pipe or folder.
-  bool isRegularFile() const;
 
   // Room for at least size bytes at the pointer returned: write them there, then commit the end.
   char* reserve(size_t size) {
@@ -94,10 +89,6 @@ class BufferedFileWriter {
   bool m_Ok = true;
   uint64_t m_Written = 0;
 };
-
-// Removes a partly written output after a failure, but only when it is a regular file: a device,
-// a link or anything else given as the output path stays.
-void removeFailedOutput(const std::string& path);
 
 }  // namespace meshing
 }  // namespace Velmora

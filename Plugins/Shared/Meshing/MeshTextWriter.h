@@ -15,8 +15,6 @@ namespace meshing {
 // reached the file.
 class MeshTextWriter {
  public:
-  // fopen(path, "w"); false when the file cannot be created.
-  bool open(const std::string& path) { return m_File.open(path, "w"); }
   // Writes into the output's file, which its owner commits after close().
   bool open(TavoOutputFile& output) { return m_File.open(output); }
   // "%d\n"

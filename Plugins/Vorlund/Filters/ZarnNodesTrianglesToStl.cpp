@@ -10,7 +10,7 @@
 #include "Plugins/Shared/Meshing/BufferedFileWriter.h"
 #include "Plugins/Shared/Meshing/StlFacets.h"
 #include "Plugins/Vorlund/Filters/ConverterInput.h"
-#include "Plugins/Vorlund/Filters/FileParameterCheck.h"
+#include "Plugins/Shared/Meshing/FileParameterCheck.h"
 #include "Tavo/TavoFileSystem.h"
 #include "Tavo/TavoOutputFile.h"
 #include "Tavo/TavoPathCheck.h"

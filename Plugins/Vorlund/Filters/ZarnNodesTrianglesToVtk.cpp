@@ -6,7 +6,7 @@
 #include "Plugins/Shared/Meshing/BufferedFileWriter.h"
 #include "Plugins/Shared/Meshing/PolyDataSections.h"
 #include "Plugins/Vorlund/Filters/ConverterInput.h"
-#include "Plugins/Vorlund/Filters/FileParameterCheck.h"
+#include "Plugins/Shared/Meshing/FileParameterCheck.h"
 #include "Tavo/TavoOutputFile.h"
 #include "Tavo/TavoPathCheck.h"
 #include "VelmoraLib/Common/Constants.h"

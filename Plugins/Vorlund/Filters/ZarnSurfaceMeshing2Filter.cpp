@@ -8,7 +8,7 @@
 
 #include "Plugins/Shared/Meshing/GrainIdsInput.h"
 #include "Plugins/Shared/Meshing/VolumeSize.h"
-#include "Plugins/Vorlund/Filters/FileParameterCheck.h"
+#include "Plugins/Shared/Meshing/FileParameterCheck.h"
 #include "Plugins/Vorlund/Filters/VolumeMesher.h"
 #include "Tavo/TavoFileSystem.h"
 #include "Tavo/TavoPathCheck.h"

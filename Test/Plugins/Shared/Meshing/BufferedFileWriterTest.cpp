@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Plugins/Shared/Meshing/BufferedFileWriter.h"
+#include "Tavo/TavoOutputFile.h"
 #include "TestSupport.h"
 
 namespace Velmora {
@@ -70,8 +71,10 @@ TEST(BufferedFileWriter, NumbersMatchPrintfInTheCLocale) {
 
   const CommaLocale comma;  // the process locale must not reach the text
   TemporaryDirectory dir;
+  TavoOutputFile file;
+  ASSERT_TRUE(file.create(dir.file("numbers.txt")));
   BufferedFileWriter out;
-  ASSERT_TRUE(out.open(dir.file("numbers.txt"), "wb"));
+  ASSERT_TRUE(out.open(file));
   for (const int64_t value : integers) {
     for (const int width : {0, 3, 10}) {
       out.putInteger(value, width);
@@ -89,13 +92,16 @@ TEST(BufferedFileWriter, NumbersMatchPrintfInTheCLocale) {
     out.put("|");
   }
   ASSERT_TRUE(out.close());
+  ASSERT_TRUE(file.commit());
   EXPECT_EQ(readFile(dir.file("numbers.txt")), expected);
 }
 
 TEST(BufferedFileWriter, BytesAndBigEndianValuesInOrderAcrossTheBuffer) {
   TemporaryDirectory dir;
+  TavoOutputFile file;
+  ASSERT_TRUE(file.create(dir.file("bytes.bin")));
   BufferedFileWriter out;
-  ASSERT_TRUE(out.open(dir.file("bytes.bin"), "wb"));
+  ASSERT_TRUE(out.open(file));
   std::string expected;
   // Small writes that fill the buffer several times, a write larger than the buffer, and
   // values formatted in place.
@@ -116,6 +122,7 @@ TEST(BufferedFileWriter, BytesAndBigEndianValuesInOrderAcrossTheBuffer) {
     }
   }
   ASSERT_TRUE(out.close());
+  ASSERT_TRUE(file.commit());
   EXPECT_EQ(out.written(), expected.size());
   EXPECT_TRUE(readFile(dir.file("bytes.bin")) == expected);
 }
@@ -123,15 +130,17 @@ TEST(BufferedFileWriter, BytesAndBigEndianValuesInOrderAcrossTheBuffer) {
 TEST(BufferedFileWriter, FailuresStayAndCloseReportsThem) {
   BufferedFileWriter out;
   EXPECT_FALSE(out.close()) << "nothing was open";
-  EXPECT_FALSE(out.open("/no/such/folder/out.txt", "w"));
+  TavoOutputFile none;
+  EXPECT_FALSE(out.open(none));
   EXPECT_FALSE(out.isOpen());
   out.attach(nullptr);
   EXPECT_FALSE(out.ok());
   if (!testsupport::fileExists("/dev/full")) {
     GTEST_SKIP() << "no /dev/full";
   }
-  ASSERT_TRUE(out.open("/dev/full", "wb"));
-  EXPECT_FALSE(out.isRegularFile());
+  TavoOutputFile full;
+  ASSERT_TRUE(full.create("/dev/full"));
+  ASSERT_TRUE(out.open(full));
   out.put(std::string(BufferedFileWriter::BufferSize, 'x'));
   out.putInteger(5);  // the buffer runs over: the first write fails
   EXPECT_FALSE(out.ok());
@@ -139,24 +148,6 @@ TEST(BufferedFileWriter, FailuresStayAndCloseReportsThem) {
   EXPECT_FALSE(out.flush());
   EXPECT_FALSE(out.close());
   EXPECT_LT(out.written(), BufferedFileWriter::BufferSize);
-}
-
-TEST(BufferedFileWriter, OnlyARegularFileIsRemovedAfterAFailure) {
-  TemporaryDirectory dir;
-  const std::string file = dir.file("cut.txt");
-  const std::string link = dir.file("link.txt");
-  testsupport::writeFile(file, "cut off");
-  ASSERT_EQ(::symlink(file.c_str(), link.c_str()), 0);
-  BufferedFileWriter out;
-  ASSERT_TRUE(out.open(file, "ab"));
-  EXPECT_TRUE(out.isRegularFile());
-  out.close();
-  removeFailedOutput(link);
-  EXPECT_TRUE(testsupport::fileExists(file)) << "a link stays, and so does its target";
-  removeFailedOutput(file);
-  EXPECT_FALSE(testsupport::fileExists(file));
-  removeFailedOutput(dir.path());
-  EXPECT_TRUE(testsupport::fileExists(dir.path()));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Plugins/Shared/Meshing/MeshTextWriter.h"
+#include "Tavo/TavoOutputFile.h"
 #include "TestSupport.h"
 
 using testsupport::TemporaryDirectory;
@@ -27,8 +28,10 @@ std::string printfLine(const char* format, ...) {
 
 TEST(MeshTextWriter, LinesMatchThePrintfLayouts) {
   TemporaryDirectory dir;
+  TavoOutputFile file;
+  ASSERT_TRUE(file.create(dir.file("mesh.txt")));
   MeshTextWriter out;
-  ASSERT_TRUE(out.open(dir.file("mesh.txt")));
+  ASSERT_TRUE(out.open(file));
   const double coordinates[] = {0.5, -0.25, 123456.78125, 1e10, -0.0, 2.00005, 0.00004999};
   out.countLine(3);
   std::string expected = "3\n";
@@ -46,6 +49,7 @@ TEST(MeshTextWriter, LinesMatchThePrintfLayouts) {
   expected += printfLine("%10d    %10d %10d %10d    %10d %10d %10d    %5d %5d\n", 9, nodes[0],
                          nodes[1], nodes[2], edges[0], edges[1], edges[2], -3, 123456);
   ASSERT_TRUE(out.close());
+  ASSERT_TRUE(file.commit());
   EXPECT_EQ(testsupport::readFile(dir.file("mesh.txt")), expected);
 }
 
@@ -64,11 +68,14 @@ TEST(MeshTextWriter, FailedWriteIsReportedByClose) {
   if (!testsupport::fileExists("/dev/full")) {
     GTEST_SKIP() << "no /dev/full";
   }
+  TavoOutputFile full;
+  ASSERT_TRUE(full.create("/dev/full"));
   MeshTextWriter out;
-  ASSERT_TRUE(out.open("/dev/full"));
+  ASSERT_TRUE(out.open(full));
   out.countLine(1);
   EXPECT_FALSE(out.close());
-  EXPECT_FALSE(out.open("/no/such/folder/mesh.txt"));
+  TavoOutputFile none;
+  EXPECT_FALSE(out.open(none));
 }
 
 }  // namespace

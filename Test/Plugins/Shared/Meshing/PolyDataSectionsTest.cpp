@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Plugins/Shared/Meshing/PolyDataSections.h"
+#include "Tavo/TavoOutputFile.h"
 #include "TestSupport.h"
 
 namespace Velmora {
@@ -24,8 +25,10 @@ const struct {
 
 std::string writeMesh(bool binary, bool conformal) {
   testsupport::TemporaryDirectory dir;
+  TavoOutputFile file;
+  EXPECT_TRUE(file.create(dir.file("mesh.vtk")));
   BufferedFileWriter out;
-  EXPECT_TRUE(out.open(dir.file("mesh.vtk"), "wb"));
+  EXPECT_TRUE(out.open(file));
   PolyDataSections vtk(out, binary, conformal);
   vtk.beginPoints(4);
   for (const Node& n : kNodes) {
@@ -51,6 +54,7 @@ std::string writeMesh(bool binary, bool conformal) {
   }
   vtk.finish();
   EXPECT_TRUE(out.close());
+  EXPECT_TRUE(file.commit());
   return testsupport::readFile(dir.file("mesh.vtk"));
 }
 

@@ -1,4 +1,4 @@
-#include "Plugins/Vorlund/Filters/FileParameterCheck.h"
+#include "Plugins/Shared/Meshing/FileParameterCheck.h"
 
 #include <string>
 
@@ -7,12 +7,13 @@
 
 namespace Velmora {
 
-bool acceptFileParameters(AbstractFilter& filter, const TavoPathCheck& check, int32_t code) {
+bool acceptFileParameters(AbstractFilter& filter, const TavoPathCheck& check, int32_t code,
+                          int32_t kind) {
   const std::string problem = check.problem();
   if (problem.empty()) {
     return true;
   }
-  filter.appendPipelineMessage(filter.filterLabel(), problem, code);
+  filter.appendPipelineMessage(PipelineMessage(filter.filterLabel(), problem, code, kind, -1));
   filter.setErrorCondition(code);
   return false;
 }
