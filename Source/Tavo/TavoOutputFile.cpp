@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -158,6 +159,27 @@ void TavoOutputFile::discard() {
   m_Pending = false;
 }
 
+TavoOutputSet::~TavoOutputSet() {
+  if (!m_Committed) {
+    discardAll();
+  }
+}
+
+bool TavoOutputSet::makeFolder(const std::string& path) {
+  std::vector<std::string> missing;
+  for (std::string level = TavoFileSystem::toAbsolutePath(path);
+       level.size() > 1 && !TavoFileSystem::pathExists(level);
+       level = TavoFileSystem::parentFolder(level)) {
+    missing.push_back(level);
+  }
+  if (missing.empty()) {
+    return TavoFileSystem::pathIsDirectory(path);
+  }
+  const bool made = TavoFileSystem::createDirectoryPath(path, true);
+  m_Folders.insert(m_Folders.end(), missing.begin(), missing.end());
+  return made;
+}
+
 TavoOutputFile* TavoOutputSet::create(const std::string& path) {
   const std::string target =
       TavoFileSystem::tidyPath(TavoFileSystem::toAbsolutePath(tavoLinkTarget(path)));
@@ -185,6 +207,7 @@ bool TavoOutputSet::commitAll() {
       return false;
     }
   }
+  m_Committed = true;
   return true;
 }
 
@@ -192,4 +215,11 @@ void TavoOutputSet::discardAll() {
   for (TavoOutputFile& file : m_Files) {
     file.discard();
   }
+  // A folder's path is longer than its parent's; one that is not empty stays.
+  std::sort(m_Folders.begin(), m_Folders.end(),
+            [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  for (const std::string& folder : m_Folders) {
+    ::rmdir(folder.c_str());
+  }
+  m_Folders.clear();
 }

@@ -4,6 +4,7 @@
 #include <deque>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 // One output file, written under a temporary name in the folder of its final name and renamed
 // onto that name by commit(). Until then every file that existed keeps its bytes, and a
@@ -62,19 +63,25 @@ class TavoOutputFile {
 };
 
 // Outputs that appear together: each is made with create(), and commitAll() renames them all
-// once the whole run has succeeded; whatever was not committed is removed with the set. Two
-// members may not share a final name.
+// once the whole run has succeeded; whatever was not committed is removed with the set, and so
+// are the folders it made for them, where they are empty. Two members may not share a final
+// name.
 class TavoOutputSet {
  public:
   TavoOutputSet() = default;
+  ~TavoOutputSet();
   TavoOutputSet(const TavoOutputSet&) = delete;
   TavoOutputSet& operator=(const TavoOutputSet&) = delete;
 
+  // Makes the folder with its missing parents, for members to come; true when it exists
+  // afterwards.
+  bool makeFolder(const std::string& path);
   // The new member, valid while the set lives; null, with error() set, when its file cannot be
   // made or another member already has its name.
   TavoOutputFile* create(const std::string& path);
   // Commits every member in the order made; stops at the first failure, with error() set.
   bool commitAll();
+  // Removes every member not committed, then the empty folders the set made (deepest first).
   void discardAll();
 
   size_t size() const { return m_Files.size(); }
@@ -83,5 +90,7 @@ class TavoOutputSet {
  private:
   std::deque<TavoOutputFile> m_Files;
   std::unordered_set<std::string> m_Targets;
+  std::vector<std::string> m_Folders;
+  bool m_Committed = false;
   std::string m_Error;
 };

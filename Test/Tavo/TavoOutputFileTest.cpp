@@ -186,6 +186,34 @@ TEST(TavoOutputSet, TheWholeSetAppearsOnlyWhenCommitted) {
   EXPECT_EQ(folderEntries(dir.path()).size(), 2u);
 }
 
+TEST(TavoOutputSet, FoldersItMadeGoWithAFailedRunAndStayWithACommittedOne) {
+  TemporaryDirectory dir;
+  ASSERT_EQ(::mkdir(dir.file("kept").c_str(), 0777), 0);
+  {
+    TavoOutputSet set;
+    ASSERT_TRUE(set.makeFolder(dir.file("new/deeper/deepest")));
+    ASSERT_TRUE(set.makeFolder(dir.file("kept/inner")));
+    ASSERT_TRUE(set.makeFolder(dir.file("shared")));
+    ASSERT_NE(set.create(dir.file("new/deeper/deepest/a.txt")), nullptr);
+    // Someone else's file in a folder the run made keeps that folder.
+    writeFile(dir.file("shared/theirs.txt"), "theirs");
+  }
+  EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{"kept", "shared"}));
+  EXPECT_TRUE(folderEntries(dir.file("kept")).empty());
+  EXPECT_EQ(readFile(dir.file("shared/theirs.txt")), "theirs");
+  {
+    TavoOutputSet set;
+    ASSERT_TRUE(set.makeFolder(dir.file("new/deeper")));
+    ASSERT_NE(set.create(dir.file("new/deeper/a.txt")), nullptr);
+    ASSERT_TRUE(set.commitAll());
+  }
+  EXPECT_TRUE(testsupport::fileExists(dir.file("new/deeper/a.txt")));
+  writeFile(dir.file("plain"), "");
+  TavoOutputSet set;
+  EXPECT_FALSE(set.makeFolder(dir.file("plain")));
+  EXPECT_FALSE(set.makeFolder(dir.file("plain/below")));
+}
+
 TEST(TavoOpenRegularInput, RefusesWhatIsNoRegularFileWithoutBlocking) {
   TemporaryDirectory dir;
   ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0666), 0);

@@ -256,8 +256,6 @@ class VeskMarchingCubes::Run {
     return false;
   }
 
-  // Makes the missing folders of path, noting them for removal should the run fail.
-  bool makeFolders(const std::string& path);
   SMTempFile::Pointer makeTemporaryFile(const std::string& name, const std::string& what);
   bool setUp(const DataContainer& container);
   // One layer step (the closing step is step Z, meshed against padding).
@@ -285,7 +283,6 @@ class VeskMarchingCubes::Run {
   std::map<int32_t, meshing::SMStlWriter::Pointer> stlWriters;
   std::string stlFolder;
   bool stlFolderMade = false;
-  std::vector<std::string> madeFolders;
   bool committed = false;
   int64_t layers = 0;
   int64_t nodeCounter = 0;
@@ -299,32 +296,12 @@ VeskMarchingCubes::Run::~Run() {
   if (committed) {
     return;
   }
+  // The temporary files first, so that the folders the run made are empty when the set removes
+  // them.
   stlWriters.clear();
-  outputs.discardAll();
   nodesFile.reset();
   trianglesFile.reset();
-  // Deepest first (a folder's path is longer than its parent's); a folder that is not empty
-  // stays.
-  std::sort(madeFolders.begin(), madeFolders.end(),
-            [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
-  for (const std::string& folder : madeFolders) {
-    ::rmdir(folder.c_str());
-  }
-}
-
-bool VeskMarchingCubes::Run::makeFolders(const std::string& path) {
-  std::vector<std::string> missing;
-  for (std::string level = TAVO_FILESYSTEM_BASE_CLASS::toAbsolutePath(path);
-       level.size() > 1 && !TAVO_FILESYSTEM_BASE_CLASS::pathExists(level);
-       level = TAVO_FILESYSTEM_BASE_CLASS::parentFolder(level)) {
-    missing.push_back(level);
-  }
-  if (missing.empty()) {
-    return true;
-  }
-  const bool made = TAVO_FILESYSTEM_BASE_CLASS::createDirectoryPath(path, true);
-  madeFolders.insert(madeFolders.end(), missing.begin(), missing.end());
-  return made;
+  outputs.discardAll();
 }
 
 SMTempFile::Pointer VeskMarchingCubes::Run::makeTemporaryFile(const std::string& name,
@@ -341,10 +318,11 @@ SMTempFile::Pointer VeskMarchingCubes::Run::makeTemporaryFile(const std::string&
 
 bool VeskMarchingCubes::Run::setUp(const DataContainer& container) {
   const std::string folder = f.temporaryFolder();
-  if (f.m_StlOutputDirectory.empty() && !makeFolders(folder)) {
+  if (f.m_StlOutputDirectory.empty() && !outputs.makeFolder(folder)) {
     return fail("Error creating path '" + folder + "'");
   }
-  if (f.m_WriteSTLFile && !f.m_StlOutputDirectory.empty() && !makeFolders(f.m_StlOutputDirectory)) {
+  if (f.m_WriteSTLFile && !f.m_StlOutputDirectory.empty() &&
+      !outputs.makeFolder(f.m_StlOutputDirectory)) {
     return fail("Error creating path '" + f.m_StlOutputDirectory + "'");
   }
   nodesFile = makeTemporaryFile(DefaultFileNames::nodes_bin, "nodes");
@@ -460,7 +438,7 @@ int32_t VeskMarchingCubes::Run::writeStlForLayer(int64_t step) {
       if (stlWriters.count(grain) == 0) {
         // A folder that cannot be made fails each file's creation below.
         if (!stlFolderMade) {
-          makeFolders(stlFolder);
+          outputs.makeFolder(stlFolder);
           stlFolderMade = true;
         }
         const std::string path =

@@ -104,14 +104,13 @@ void writeTriangles(const MeshData& mesh, meshing::MeshTextWriter& out) {
 
 int32_t writeMeshFiles(const MeshData& mesh, const std::string& nodesFile,
                        const std::string& edgesFile, const std::string& trianglesFile,
-                       std::string& message) {
+                       TavoOutputSet& outputs, std::string& message) {
   // Everything the writing needs is had before a file is created.
   const std::vector<std::string> texts[3] = {coordinateTexts(mesh.lattice.axis[0]),
                                              coordinateTexts(mesh.lattice.axis[1]),
                                              coordinateTexts(mesh.lattice.axis[2])};
   // The three files appear together, and only once all are whole: a failed run leaves every
   // file that was there as it was. The writers close before the set removes what it made.
-  TavoOutputSet outputs;
   OutputFile files[3];
   files[0].what = "nodes";
   files[0].path = &nodesFile;

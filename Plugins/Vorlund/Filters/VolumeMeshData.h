@@ -138,12 +138,13 @@ void findFaceEdges(MeshData& mesh);
 bool countTriangles(MeshData& mesh);
 bool findTriangles(MeshData& mesh);
 
-// Output (MeshOutput.cpp): creates the nodes, edges and triangles files in that order, writes
-// them under temporary names and renames all three once every byte is written. 0, or the failure
-// status with its message (after a message on standard output); every file keeps its bytes then.
+// Output (MeshOutput.cpp): creates the nodes, edges and triangles files in that order as members
+// of outputs, writes them under temporary names and commits the set once every byte is written.
+// 0, or the failure status with its message (after a message on standard output); every file
+// keeps its bytes then.
 int32_t writeMeshFiles(const MeshData& mesh, const std::string& nodesFile,
                        const std::string& edgesFile, const std::string& trianglesFile,
-                       std::string& message);
+                       TavoOutputSet& outputs, std::string& message);
 
 }  // namespace VolumeMesh
 }  // namespace Velmora

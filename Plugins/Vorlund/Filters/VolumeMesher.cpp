@@ -7,6 +7,7 @@
 
 #include "Plugins/Shared/Meshing/BoundarySquares.h"
 #include "Plugins/Vorlund/Filters/VolumeMeshData.h"
+#include "Tavo/TavoOutputFile.h"
 
 namespace Velmora {
 
@@ -158,8 +159,10 @@ VolumeMeshResult meshVolume(const VolumeMeshParams& params, MeshData& mesh) {
 
   announce("\nOutputting nodes and triangles...\n");
   VolumeMeshResult result;
-  result.status = VolumeMesh::writeMeshFiles(mesh, params.nodesFile, params.edgesFile,
-                                             params.trianglesFile, result.message);
+  TavoOutputSet own;
+  result.status =
+      VolumeMesh::writeMeshFiles(mesh, params.nodesFile, params.edgesFile, params.trianglesFile,
+                                 params.outputs != nullptr ? *params.outputs : own, result.message);
   if (result.status == VolumeMeshSuccess) {
     result.nodes = mesh.numbering.count();
     result.edges = faceEdges + innerEdges;

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+class TavoOutputSet;
+
 namespace Velmora {
 
 // What runVolumeMeshing meshes: the volume's grain ids (borrowed; x fastest, then y, then z), its
@@ -20,6 +22,9 @@ struct VolumeMeshParams {
   std::string nodesFile;
   std::string edgesFile;
   std::string trianglesFile;
+  // The set the three files join, holding the folders made for them, so that a failed run
+  // removes those too; the mesher's own when null.
+  TavoOutputSet* outputs = nullptr;
   // Announces every step on standard output.
   bool verbose = true;
   // Receives the run's status texts (a volume without a negative wrapper); may be empty.

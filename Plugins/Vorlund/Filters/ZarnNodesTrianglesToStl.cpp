@@ -8,9 +8,9 @@
 #include <unordered_map>
 
 #include "Plugins/Shared/Meshing/BufferedFileWriter.h"
+#include "Plugins/Shared/Meshing/FileParameterCheck.h"
 #include "Plugins/Shared/Meshing/StlFacets.h"
 #include "Plugins/Vorlund/Filters/ConverterInput.h"
-#include "Plugins/Shared/Meshing/FileParameterCheck.h"
 #include "Tavo/TavoFileSystem.h"
 #include "Tavo/TavoOutputFile.h"
 #include "Tavo/TavoPathCheck.h"
@@ -152,19 +152,22 @@ void ZarnNodesTrianglesToStl::execute() {
   if (errorCondition() < 0) {
     return;
   }
-  if (!TAVO_FILESYSTEM_BASE_CLASS::createDirectoryPath(m_OutputStlDirectory, true)) {
+  // The files appear together once every one is whole; a failed run leaves no file and no folder
+  // of its own.
+  TavoOutputSet outputs;
+  if (!outputs.makeFolder(m_OutputStlDirectory)) {
     notifyError("Error creating parent path '" + m_OutputStlDirectory + "'", -1);
     setErrorCondition(-1);
     return;
   }
   try {
-    convert();
+    convert(outputs);
   } catch (const std::bad_alloc&) {
     reportConverterError(*this, "Not enough memory to convert '" + m_TrianglesFile + "'");
   }
 }
 
-void ZarnNodesTrianglesToStl::convert() {
+void ZarnNodesTrianglesToStl::convert(TavoOutputSet& outputs) {
   MeshFilePair mesh;
   if (!readMeshFilePair(*this, m_NodesFile, m_TrianglesFile, mesh)) {
     return;
@@ -232,8 +235,6 @@ void ZarnNodesTrianglesToStl::convert() {
       return;
     }
   }
-  // The files appear together once every one is whole; a failed run leaves the folder as it was.
-  TavoOutputSet outputs;
   for (size_t g = 0; g < grains.size(); ++g) {
     if (!writeGrainFile(outputs, grains[g], mesh, vertices, facets.data() + firstFacet[g],
                         firstFacet[g + 1] - firstFacet[g])) {

@@ -50,7 +50,9 @@ class ZarnNodesTrianglesToStl : public AbstractFilter {
   ZarnNodesTrianglesToStl();
 
  private:
-  void convert();
+  // Reads the mesh and writes every grain's file as a member of outputs, which holds the folder
+  // made for them; commits the set once every file is whole.
+  void convert(TavoOutputSet& outputs);
   std::string grainFilePath(int32_t grain) const;
   // One grain's file, made as a member of outputs and closed; false after reporting a file that
   // could not be created or written.

@@ -4,9 +4,9 @@
 #include <new>
 
 #include "Plugins/Shared/Meshing/BufferedFileWriter.h"
+#include "Plugins/Shared/Meshing/FileParameterCheck.h"
 #include "Plugins/Shared/Meshing/PolyDataSections.h"
 #include "Plugins/Vorlund/Filters/ConverterInput.h"
-#include "Plugins/Shared/Meshing/FileParameterCheck.h"
 #include "Tavo/TavoOutputFile.h"
 #include "Tavo/TavoPathCheck.h"
 #include "VelmoraLib/Common/Constants.h"

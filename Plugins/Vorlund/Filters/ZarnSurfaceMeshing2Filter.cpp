@@ -6,11 +6,12 @@
 #include <cstring>
 #include <iostream>
 
+#include "Plugins/Shared/Meshing/FileParameterCheck.h"
 #include "Plugins/Shared/Meshing/GrainIdsInput.h"
 #include "Plugins/Shared/Meshing/VolumeSize.h"
-#include "Plugins/Shared/Meshing/FileParameterCheck.h"
 #include "Plugins/Vorlund/Filters/VolumeMesher.h"
 #include "Tavo/TavoFileSystem.h"
+#include "Tavo/TavoOutputFile.h"
 #include "Tavo/TavoPathCheck.h"
 #include "VelmoraLib/Common/Constants.h"
 #include "VelmoraLib/DataContainers/DataContainer.h"
@@ -150,9 +151,11 @@ void ZarnSurfaceMeshing2Filter::execute() {
   if (errorCondition() < 0) {
     return;
   }
+  // The files and the folders made for them are removed again unless the run succeeds.
+  TavoOutputSet outputs;
   for (const std::string* path : {&m_OutputNodesFile, &m_OutputEdgesFile, &m_OutputTrianglesFile}) {
     const std::string folder = TAVO_FILESYSTEM_BASE_CLASS::parentFolder(*path);
-    if (!TAVO_FILESYSTEM_BASE_CLASS::createDirectoryPath(folder, true)) {
+    if (!outputs.makeFolder(folder)) {
       notifyError("Error creating parent path '" + folder + "'", -1);
       setErrorCondition(-1);
       return;
@@ -161,6 +164,7 @@ void ZarnSurfaceMeshing2Filter::execute() {
 
   VolumeMeshParams params;
   params.grainIds = m_GrainIds;
+  params.outputs = &outputs;
   params.xDim = dims[0];
   params.yDim = dims[1];
   params.zDim = dims[2];

@@ -278,8 +278,8 @@ TEST(ZarnNodesTrianglesToStl, FailedWriteEndsTheRunAndRemovesTheFile) {
   EXPECT_TRUE(text.find("grain id 5 Wrote ") != std::string::npos ||
               text.find(dir.file("out/g5.stl")) != std::string::npos)
       << text;
-  EXPECT_FALSE(testsupport::fileExists(dir.file("out/g5.stl")));
-  EXPECT_FALSE(testsupport::fileExists(dir.file("out/g7.stl")));
+  // The folder the run made for its files goes with them.
+  EXPECT_FALSE(testsupport::fileExists(dir.file("out")));
 }
 
 TEST(ZarnNodesTrianglesToStl, FolderThatCannotBeMadeEndsTheRun) {
