@@ -63,9 +63,14 @@ bool TavoOutputFile::create(const std::string& path) {
   if (path.empty()) {
     return fail(ENOENT, "no file name given");
   }
-  m_Target = tavoLinkTarget(path);
+  // One look at the name in the common case of a plain file or none; a link is followed.
   struct stat existing;
-  const bool exists = ::stat(m_Target.c_str(), &existing) == 0;
+  bool exists = ::lstat(path.c_str(), &existing) == 0;
+  m_Target = path;
+  if (exists && S_ISLNK(existing.st_mode)) {
+    m_Target = tavoLinkTarget(path);
+    exists = ::stat(m_Target.c_str(), &existing) == 0;
+  }
   if (exists) {
     const TavoPathKind kind = tavoPathKindOfMode(existing.st_mode);
     if (kind == TavoPathKind::CharacterDevice) {

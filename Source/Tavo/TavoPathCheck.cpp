@@ -137,37 +137,89 @@ int tavoOpenRegularInput(const std::string& path, std::string* problem) {
   return handle;
 }
 
+TavoFileIdentity TavoFileIdentity::of(const std::string& path) {
+  TavoFileIdentity identity;
+  struct stat info;
+  if (!path.empty() && ::stat(path.c_str(), &info) == 0) {
+    identity.exists = true;
+    identity.kind = tavoPathKindOfMode(info.st_mode);
+    identity.device = info.st_dev;
+    identity.inode = info.st_ino;
+  } else if (!path.empty()) {
+    identity.path = normalisedPath(path);
+  }
+  return identity;
+}
+
+bool TavoFileIdentity::sameAs(const TavoFileIdentity& other) const {
+  if (exists || other.exists) {
+    return exists && other.exists && device == other.device && inode == other.inode;
+  }
+  return !path.empty() && path == other.path;
+}
+
 bool tavoSameFile(const std::string& first, const std::string& second) {
-  if (first.empty() || second.empty()) {
-    return false;
-  }
-  struct stat a;
-  struct stat b;
-  const bool firstExists = ::stat(first.c_str(), &a) == 0;
-  const bool secondExists = ::stat(second.c_str(), &b) == 0;
-  if (firstExists && secondExists) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-  }
-  return !firstExists && !secondExists && normalisedPath(first) == normalisedPath(second);
+  return TavoFileIdentity::of(first).sameAs(TavoFileIdentity::of(second));
 }
 
 void TavoPathCheck::addInput(const std::string& role, const std::string& path) {
-  m_Inputs.push_back({role, path});
+  m_Inputs.push_back({role, path, {}});
+  m_Known.clear();
 }
 
 void TavoPathCheck::addOutput(const std::string& role, const std::string& path) {
-  m_Outputs.push_back({role, path});
+  m_Outputs.push_back({role, path, {}});
+  m_Known.clear();
 }
 
 void TavoPathCheck::addOutputFolder(const std::string& role, const std::string& path) {
-  m_Folders.push_back({role, path});
+  m_Folders.push_back({role, path, {}});
+}
+
+void TavoPathCheck::identify(std::vector<Entry>& entries) const {
+  entries = m_Inputs;
+  entries.insert(entries.end(), m_Outputs.begin(), m_Outputs.end());
+  for (Entry& entry : entries) {
+    entry.identity = TavoFileIdentity::of(entry.path);
+  }
+}
+
+std::string TavoPathCheck::clashOf(const std::vector<Entry>& known, const Entry& output,
+                                   size_t earlier) const {
+  const TavoPathKind kind = output.identity.kind;
+  if (kind != TavoPathKind::Missing && kind != TavoPathKind::Regular &&
+      kind != TavoPathKind::CharacterDevice) {
+    return quoted(output.role, output.path) + " is " + tavoPathKindText(kind) +
+           "; an output must be a file";
+  }
+  const size_t inputs = m_Inputs.size();
+  for (size_t i = 0; i < inputs; ++i) {
+    if (output.identity.sameAs(known[i].identity)) {
+      return quoted(output.role, output.path) + " is the same file as " +
+             quoted(known[i].role, known[i].path) + "; an output may not replace an input";
+    }
+  }
+  // Several outputs may go to one device (/dev/null), never to one file.
+  if (kind == TavoPathKind::CharacterDevice) {
+    return std::string();
+  }
+  for (size_t o = inputs; o < inputs + earlier; ++o) {
+    if (output.identity.sameAs(known[o].identity)) {
+      return quoted(output.role, output.path) + " is the same file as " +
+             quoted(known[o].role, known[o].path) + "; each output needs a file of its own";
+    }
+  }
+  return std::string();
 }
 
 std::string TavoPathCheck::problem() const {
-  for (const Entry& input : m_Inputs) {
-    const TavoPathKind kind = tavoPathKind(input.path);
+  std::vector<Entry> known;
+  identify(known);
+  const size_t inputs = m_Inputs.size();
+  for (size_t i = 0; i < inputs; ++i) {
+    const TavoPathKind kind = known[i].identity.kind;
     if (kind != TavoPathKind::Missing && kind != TavoPathKind::Regular) {
-      return quoted(input.role, input.path) + " is " + tavoPathKindText(kind) +
+      return quoted(known[i].role, known[i].path) + " is " + tavoPathKindText(kind) +
              ", not a regular file";
     }
   }
@@ -179,33 +231,21 @@ std::string TavoPathCheck::problem() const {
     }
   }
   for (size_t o = 0; o < m_Outputs.size(); ++o) {
-    const Entry& output = m_Outputs[o];
+    const Entry& output = known[inputs + o];
     if (output.path.empty()) {
       continue;
     }
-    const TavoPathKind kind = tavoPathKind(output.path);
-    if (kind != TavoPathKind::Missing && kind != TavoPathKind::Regular &&
-        kind != TavoPathKind::CharacterDevice) {
-      return quoted(output.role, output.path) + " is " + tavoPathKindText(kind) +
-             "; an output must be a file";
-    }
-    for (const Entry& input : m_Inputs) {
-      if (tavoSameFile(output.path, input.path)) {
-        return quoted(output.role, output.path) + " is the same file as " +
-               quoted(input.role, input.path) + "; an output may not replace an input";
-      }
-    }
-    // Several outputs may go to one device (/dev/null), never to one file.
-    if (kind == TavoPathKind::CharacterDevice) {
-      continue;
-    }
-    for (size_t earlier = 0; earlier < o; ++earlier) {
-      if (tavoSameFile(output.path, m_Outputs[earlier].path)) {
-        return quoted(output.role, output.path) + " is the same file as " +
-               quoted(m_Outputs[earlier].role, m_Outputs[earlier].path) +
-               "; each output needs a file of its own";
-      }
+    const std::string clash = clashOf(known, output, o);
+    if (!clash.empty()) {
+      return clash;
     }
   }
   return std::string();
+}
+
+std::string TavoPathCheck::outputProblem(const std::string& role, const std::string& path) const {
+  if (m_Known.size() != m_Inputs.size() + m_Outputs.size()) {
+    identify(m_Known);
+  }
+  return clashOf(m_Known, {role, path, TavoFileIdentity::of(path)}, m_Outputs.size());
 }

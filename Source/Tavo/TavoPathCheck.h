@@ -26,10 +26,24 @@ std::string tavoLinkTarget(const std::string& path);
 // path once made absolute, its folder's "..", "." and symbolic links resolved.
 bool tavoSameFile(const std::string& first, const std::string& second);
 
+// What a path names for the checks: the device and inode of what exists there (its links
+// followed), else the path made absolute with its folder resolved.
+struct TavoFileIdentity {
+  bool exists = false;
+  TavoPathKind kind = TavoPathKind::Missing;
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+  std::string path;  // only where nothing exists
+
+  static TavoFileIdentity of(const std::string& path);
+  bool sameAs(const TavoFileIdentity& other) const;
+};
+
 // The checks a run makes of its file parameters before anything is opened for writing: every
 // input must be a regular file; an output may not be a directory, FIFO, socket or block device,
-// nor one of the inputs or another output; an output folder must be a directory where it exists. Empty paths and missing inputs are left to the
-// caller's own messages. Each path is named by its role, the parameter that holds it.
+// nor one of the inputs or another output; an output folder must be a directory where it
+// exists. Empty paths and missing inputs are left to the caller's own messages. Each path is
+// named by its role, the parameter that holds it.
 class TavoPathCheck {
  public:
   void addInput(const std::string& role, const std::string& path);
@@ -40,13 +54,24 @@ class TavoPathCheck {
 
   // The first problem as one sentence naming the parameters; empty when there is none.
   std::string problem() const;
+  // The problem of one more output, met during the run, against the inputs and outputs added:
+  // what stands at path, or which of them it is. Their identities are taken at the first call
+  // and kept, for a run that checks each of many files it writes; problem() takes them anew.
+  std::string outputProblem(const std::string& role, const std::string& path) const;
 
  private:
   struct Entry {
     std::string role;
     std::string path;
+    TavoFileIdentity identity;
   };
+  // The identities of every input and output, taken now.
+  void identify(std::vector<Entry>& entries) const;
+  // The problem of output against the inputs and the first `earlier` outputs of known.
+  std::string clashOf(const std::vector<Entry>& known, const Entry& output, size_t earlier) const;
+
   std::vector<Entry> m_Inputs;
   std::vector<Entry> m_Outputs;
   std::vector<Entry> m_Folders;
+  mutable std::vector<Entry> m_Known;  // inputs, then outputs, for outputProblem
 };

@@ -278,6 +278,23 @@ TEST(TavoPathCheck, OneFileByAnyOfItsNamesIsFound) {
                                    dir.file("d/new.txt") +
                                    "'; each output needs a file of its own");
 
+  // Files checked one by one during a run, against the parameters' files.
+  TavoPathCheck during;
+  during.addInput("NodesFile", in);
+  during.addOutput("OutputNodesFile", dir.file("d/new.txt"));
+  for (const std::string& output : sameAsInput) {
+    EXPECT_EQ(during.outputProblem("the grain file", output),
+              "the grain file '" + output + "' is the same file as NodesFile '" + in +
+                  "'; an output may not replace an input");
+  }
+  EXPECT_EQ(during.outputProblem("the grain file", dir.file("folder-link/new.txt")),
+            "the grain file '" + dir.file("folder-link/new.txt") +
+                "' is the same file as OutputNodesFile '" + dir.file("d/new.txt") +
+                "'; each output needs a file of its own");
+  EXPECT_EQ(during.outputProblem("the grain file", dir.file("d/other.txt")), "");
+  EXPECT_EQ(during.outputProblem("the grain file", dir.path()),
+            "the grain file '" + dir.path() + "' is a directory; an output must be a file");
+
   TavoPathCheck distinct;
   distinct.addInput("NodesFile", in);
   distinct.addInput("TrianglesFile", dir.file("missing.txt"));

@@ -192,9 +192,7 @@ std::string patternProblem(const TavoPathCheck& inputsAndTable, const std::strin
   if (tavoPathKind(fileName) != TavoPathKind::Regular) {
     return std::string();
   }
-  TavoPathCheck check = inputsAndTable;
-  check.addOutput("the pattern file", fileName);
-  return check.problem();
+  return inputsAndTable.outputProblem("the pattern file", fileName);
 }
 
 // Writes one pattern file under a temporary name and gives it its name once it is whole.
