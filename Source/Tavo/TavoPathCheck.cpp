@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -135,6 +136,13 @@ int tavoOpenRegularInput(const std::string& path, std::string* problem) {
   // Reads of a regular file do not block anyway; the flag only kept the open from waiting.
   ::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) & ~O_NONBLOCK);
   return handle;
+}
+
+std::string tavoSentence(std::string problem) {
+  if (!problem.empty()) {
+    problem[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(problem[0])));
+  }
+  return problem + ".";
 }
 
 TavoFileIdentity TavoFileIdentity::of(const std::string& path) {

@@ -26,6 +26,10 @@ std::string tavoLinkTarget(const std::string& path);
 // path once made absolute, its folder's "..", "." and symbolic links resolved.
 bool tavoSameFile(const std::string& first, const std::string& second);
 
+// A problem of the checks below as a sentence of its own, for a program's console: capitalised
+// and ended with a full stop.
+std::string tavoSentence(std::string problem);
+
 // What a path names for the checks: the device and inode of what exists there (its links
 // followed), else the path made absolute with its folder resolved.
 struct TavoFileIdentity {

@@ -1,7 +1,6 @@
 // Kestrin: converts a voxel data file into a legacy VTK structured-points file
 // holding an IPF colour and the grain id of every voxel.
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -101,10 +100,9 @@ int main(int argc, char* argv[]) {
   TavoPathCheck paths;
   paths.addInput("the input voxel file", inputPath);
   paths.addOutput("the output VTK file", outputPath);
-  std::string problem = paths.problem();
+  const std::string problem = paths.problem();
   if (!problem.empty()) {
-    problem[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(problem[0])));
-    std::cout << problem << "." << std::endl;
+    std::cout << tavoSentence(problem) << std::endl;
     return 1;
   }
 

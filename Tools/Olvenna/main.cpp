@@ -1,7 +1,6 @@
 // Olvenna: the inverse-pole-figure colour map of one EBSD scan as an RGB TIFF image.
 //   Olvenna scan.ang|scan.ctf out.tif orientation
 // Exit status 0 when the image was written, 1 on every failure.
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <iostream>
@@ -53,10 +52,9 @@ int main(int argc, char* argv[]) {
   TavoPathCheck paths;
   paths.addInput("the input scan file", scanPath);
   paths.addOutput("the output TIFF file", tiffPath);
-  std::string problem = paths.problem();
+  const std::string problem = paths.problem();
   if (!problem.empty()) {
-    problem[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(problem[0])));
-    std::cout << problem << "." << std::endl;
+    std::cout << tavoSentence(problem) << std::endl;
     return 1;
   }
 

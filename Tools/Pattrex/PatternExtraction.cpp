@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -180,10 +179,7 @@ TavoPathCheck inputsAndTable(const std::string& inputDirectory,
   return check;
 }
 
-void printProblem(std::string problem) {
-  problem[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(problem[0])));
-  std::cout << problem << "." << std::endl;
-}
+void printProblem(const std::string& problem) { std::cout << tavoSentence(problem) << std::endl; }
 
 // Why the pattern file may not be written: it would replace an input or the table. Only a
 // regular file that exists already can be one of those, so a fresh output folder costs one look;
