@@ -1,7 +1,5 @@
 #include "Host/PipelineRunner/PipelineFile.h"
 
-#include <unistd.h>
-
 #include <QFile>
 #include <QRegularExpression>
 #include <cerrno>
@@ -49,14 +47,8 @@ size_t firstLineNotUtf8(const std::string& bytes) {
 }
 
 bool readSmallFile(const std::string& path, std::string* bytes, std::string* problem) {
-  const int handle = tavoOpenRegularInput(path, problem);
-  if (handle < 0) {
-    return false;
-  }
-  std::FILE* stream = ::fdopen(handle, "rb");
+  std::FILE* stream = tavoOpenRegularInputStream(path, problem);
   if (stream == nullptr) {
-    *problem = std::strerror(errno);
-    ::close(handle);
     return false;
   }
   // One byte more than a pipeline file may hold tells a larger file.

@@ -145,6 +145,19 @@ std::string tavoSentence(std::string problem) {
   return problem + ".";
 }
 
+std::FILE* tavoOpenRegularInputStream(const std::string& path, std::string* problem) {
+  const int handle = tavoOpenRegularInput(path, problem);
+  if (handle < 0) {
+    return nullptr;
+  }
+  std::FILE* stream = ::fdopen(handle, "rb");
+  if (stream == nullptr) {
+    *problem = std::strerror(errno);
+    ::close(handle);
+  }
+  return stream;
+}
+
 TavoFileIdentity TavoFileIdentity::of(const std::string& path) {
   TavoFileIdentity identity;
   struct stat info;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ const char* tavoPathKindText(TavoPathKind kind);
 // set ("it is a FIFO, not a regular file", or the system's reason), when it cannot be opened or
 // is not a regular file.
 int tavoOpenRegularInput(const std::string& path, std::string* problem);
+// The same as a stdio stream for binary reading ("rb"); null, with *problem set, as above.
+std::FILE* tavoOpenRegularInputStream(const std::string& path, std::string* problem);
 
 // The name a write to path replaces: path itself, or the end of the chain of symbolic links it
 // starts (relative links read from their own folder); path as given for a loop of links.

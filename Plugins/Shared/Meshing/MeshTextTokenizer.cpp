@@ -1,9 +1,7 @@
 #include "Plugins/Shared/Meshing/MeshTextTokenizer.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 
 #include "Tavo/TavoPathCheck.h"
@@ -25,18 +23,12 @@ bool MeshTextTokenizer::open(const std::string& path) {
   close();
   m_OpenError.clear();
   // A FIFO, socket, device or folder is refused before anything waits on it.
-  const int handle = tavoOpenRegularInput(path, &m_OpenError);
-  if (handle < 0) {
-    return false;
-  }
-  m_File = ::fdopen(handle, "rb");
+  m_File = tavoOpenRegularInputStream(path, &m_OpenError);
   if (m_File == nullptr) {
-    m_OpenError = std::strerror(errno);
-    ::close(handle);
     return false;
   }
   struct stat info;
-  if (fstat(handle, &info) == 0) {
+  if (fstat(fileno(m_File), &info) == 0) {
     m_Regular = S_ISREG(info.st_mode);
     m_FileSize = info.st_size > 0 ? uint64_t(info.st_size) : 0;
   }

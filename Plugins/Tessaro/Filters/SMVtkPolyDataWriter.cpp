@@ -1,7 +1,6 @@
 #include "Plugins/Tessaro/Filters/SMVtkPolyDataWriter.h"
 
 #include <sys/types.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <limits>
@@ -35,14 +34,7 @@ class RecordReader {
     close();
     m_Used = m_Filled = 0;
     std::string problem;
-    const int handle = tavoOpenRegularInput(path, &problem);
-    if (handle < 0) {
-      return false;
-    }
-    m_File = ::fdopen(handle, "rb");
-    if (m_File == nullptr) {
-      ::close(handle);
-    }
+    m_File = tavoOpenRegularInputStream(path, &problem);
     return m_File != nullptr;
   }
   void close() {
