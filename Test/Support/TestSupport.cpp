@@ -202,6 +202,40 @@ std::vector<std::string> folderEntries(const std::string& folder) {
   return names;
 }
 
+namespace {
+
+void addContents(const std::string& folder, const std::string& below,
+                 std::map<std::string, std::string>& contents) {
+  for (const std::string& name : folderEntries(folder + "/" + below)) {
+    const std::string relative = below + name;
+    const std::string path = folder + "/" + relative;
+    std::string& entry = contents[relative];
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0) {
+      entry = "<gone>";
+    } else if (S_ISREG(info.st_mode)) {
+      entry = readFile(path);
+    } else if (S_ISLNK(info.st_mode)) {
+      char target[4096];
+      const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
+      entry = "<link to " + std::string(target, size_t(length > 0 ? length : 0)) + ">";
+    } else if (S_ISDIR(info.st_mode)) {
+      entry = "<directory>";
+      addContents(folder, relative + "/", contents);
+    } else {
+      entry = "<other>";
+    }
+  }
+}
+
+}  // namespace
+
+std::map<std::string, std::string> folderContents(const std::string& folder) {
+  std::map<std::string, std::string> contents;
+  addContents(folder, "", contents);
+  return contents;
+}
+
 std::string samplesDirectory() {
   std::error_code ignored;
   return std::filesystem::is_directory(VELMORA_SAMPLES_DIR, ignored) ? VELMORA_SAMPLES_DIR : "";

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ class TemporaryDirectory {
 std::string readFile(const std::string& path);
 // The names in a folder but "." and "..", sorted; empty when it cannot be read.
 std::vector<std::string> folderEntries(const std::string& folder);
+// Everything below a folder by its path there ("sub/name"): the bytes of each regular file,
+// "<directory>", "<link to TARGET>", "<other>" for anything else, and "<gone>" for what went
+// between listing and looking; what a run left behind.
+std::map<std::string, std::string> folderContents(const std::string& folder);
 void writeFile(const std::string& path, const std::string& bytes);
 bool fileExists(const std::string& path);
 

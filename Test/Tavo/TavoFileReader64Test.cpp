@@ -1,12 +1,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <ostream>
 #include <string>
 
+#include "FileCases.h"
 #include "Tavo/TavoFileReader64.h"
 #include "TestSupport.h"
 
@@ -97,7 +97,7 @@ TEST(TavoFileReader64, SecondOpenReplacesTheFirstHandle) {
 TEST(TavoFileReader64, PipeWithoutWriterOpensWithoutWaitingAndReadsBlocking) {
   TemporaryDirectory dir;
   const std::string path = dir.file("pipe");
-  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  ASSERT_TRUE(testsupport::makeNotAFile(testsupport::NotAFile::Fifo, path));
   TavoFileReader64 reader(path);
   ASSERT_TRUE(reader.open());
   EXPECT_EQ(::fcntl(reader.fileHandle(), F_GETFL) & O_NONBLOCK, 0);

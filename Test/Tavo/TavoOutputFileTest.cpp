@@ -1,8 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "FileCases.h"
 #include "Tavo/TavoOutputFile.h"
 #include "Tavo/TavoPathCheck.h"
 #include "TestSupport.h"
 
 using testsupport::folderEntries;
+using testsupport::makeNotAFile;
+using testsupport::NotAFile;
 using testsupport::readFile;
 using testsupport::TemporaryDirectory;
 using testsupport::writeFile;
@@ -23,18 +24,6 @@ namespace {
 
 bool writeAll(int handle, const std::string& bytes) {
   return ::write(handle, bytes.data(), bytes.size()) == ssize_t(bytes.size());
-}
-
-// A listening-free Unix socket bound at path.
-int bindSocket(const std::string& path) {
-  const int handle = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
-  if (handle < 0 || ::bind(handle, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    ADD_FAILURE() << "cannot bind a socket at " << path;
-  }
-  return handle;
 }
 
 }  // namespace
@@ -121,9 +110,9 @@ TEST(TavoOutputFile, ACharacterDeviceIsWrittenInPlace) {
 
 TEST(TavoOutputFile, WhatIsNoFileIsRefusedAndLeftAsItWas) {
   TemporaryDirectory dir;
-  ASSERT_EQ(::mkdir(dir.file("folder").c_str(), 0777), 0);
-  ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0666), 0);
-  const int socket = bindSocket(dir.file("socket"));
+  ASSERT_TRUE(makeNotAFile(NotAFile::Directory, dir.file("folder")));
+  ASSERT_TRUE(makeNotAFile(NotAFile::Fifo, dir.file("fifo")));
+  ASSERT_TRUE(makeNotAFile(NotAFile::Socket, dir.file("socket")));
   struct Case {
     std::string path;
     std::string error;
@@ -141,7 +130,6 @@ TEST(TavoOutputFile, WhatIsNoFileIsRefusedAndLeftAsItWas) {
     EXPECT_EQ(out.error(), c.error) << c.path;
     EXPECT_EQ(out.handle(), -1);
   }
-  ::close(socket);
   EXPECT_EQ(folderEntries(dir.path()).size(), 3u);
 }
 
@@ -216,7 +204,7 @@ TEST(TavoOutputSet, FoldersItMadeGoWithAFailedRunAndStayWithACommittedOne) {
 
 TEST(TavoOpenRegularInput, RefusesWhatIsNoRegularFileWithoutBlocking) {
   TemporaryDirectory dir;
-  ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0666), 0);
+  ASSERT_TRUE(makeNotAFile(NotAFile::Fifo, dir.file("fifo")));
   writeFile(dir.file("file"), "bytes");
   // A plain open of a FIFO for reading waits for a writer; the time bound ends it.
   const std::string fifo = dir.file("fifo");
@@ -234,10 +222,9 @@ TEST(TavoOpenRegularInput, RefusesWhatIsNoRegularFileWithoutBlocking) {
   EXPECT_EQ(problem, "it is a directory, not a regular file");
   EXPECT_EQ(tavoOpenRegularInput("/dev/null", &problem), -1);
   EXPECT_EQ(problem, "it is a character device, not a regular file");
-  const int socket = bindSocket(dir.file("socket"));
+  ASSERT_TRUE(makeNotAFile(NotAFile::Socket, dir.file("socket")));
   EXPECT_EQ(tavoOpenRegularInput(dir.file("socket"), &problem), -1);
   EXPECT_EQ(problem, "it is a socket, not a regular file");
-  ::close(socket);
   EXPECT_EQ(tavoOpenRegularInput(dir.file("missing"), &problem), -1);
   EXPECT_EQ(problem, std::strerror(ENOENT));
   const int handle = tavoOpenRegularInput(dir.file("file"), &problem);
@@ -307,8 +294,8 @@ TEST(TavoPathCheck, OneFileByAnyOfItsNamesIsFound) {
 
 TEST(TavoPathCheck, WhatStandsAtEachPathMustFitItsRole) {
   TemporaryDirectory dir;
-  ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0666), 0);
-  const int socket = bindSocket(dir.file("socket"));
+  ASSERT_TRUE(makeNotAFile(NotAFile::Fifo, dir.file("fifo")));
+  ASSERT_TRUE(makeNotAFile(NotAFile::Socket, dir.file("socket")));
   struct Case {
     bool input;
     std::string path;
@@ -343,5 +330,4 @@ TEST(TavoPathCheck, WhatStandsAtEachPathMustFitItsRole) {
     }
     EXPECT_EQ(check.problem(), c.problem) << c.path;
   }
-  ::close(socket);
 }

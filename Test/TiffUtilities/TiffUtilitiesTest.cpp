@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <tiffio.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "FileCases.h"
 #include "Tavo/TavoOutputFile.h"
 #include "TestSupport.h"
 #include "TiffReadBack.h"
@@ -508,7 +508,7 @@ class TiffOutputRefusedTest : public ::testing::TestWithParam<UnopenableCase> {}
 TEST_P(TiffOutputRefusedTest, SaysWhyAndMakesNothing) {
   TemporaryDirectory dir;
   const std::string path = dir.file(GetParam().fileName);
-  GetParam().make(path);
+  ASSERT_NO_FATAL_FAILURE(GetParam().make(path));
   const std::vector<std::string> before = testsupport::folderEntries(dir.path());
   const std::string reason = GetParam().reason;
   const int status = testsupport::runInChild(
@@ -538,10 +538,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UnopenableCase{"MissingFolder", "missing/out.tif", [](const std::string&) {},
                                      "No such file or directory"},
                       UnopenableCase{"Directory", "out.tif",
-                                     [](const std::string& p) { ::mkdir(p.c_str(), 0700); },
+                                     [](const std::string& p) {
+                                       ASSERT_TRUE(testsupport::makeNotAFile(
+                                           testsupport::NotAFile::Directory, p));
+                                     },
                                      "it is a directory"},
                       UnopenableCase{"Fifo", "out.tif",
-                                     [](const std::string& p) { ::mkfifo(p.c_str(), 0600); },
+                                     [](const std::string& p) {
+                                       ASSERT_TRUE(testsupport::makeNotAFile(
+                                           testsupport::NotAFile::Fifo, p));
+                                     },
                                      "it is a FIFO"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -77,7 +77,7 @@ TEST(PellisarThroughTheHost, AnOutputThatIsAnInputIsRefused) {
   std::vector<std::string> arguments = smoothingArguments(dir, 6, "", 10);
   const std::string triangles = arguments[2].substr(arguments[2].find('=') + 1);
   arguments[4] = "OutputNodesFile=" + triangles;
-  const auto before = Velmora::PellisarFixtures::folderContents(dir.path());
+  const auto before = testsupport::folderContents(dir.path());
   const testsupport::ProgramResult run =
       testsupport::runProgram(PIPELINE_RUNNER_PATH, arguments, 60);
   EXPECT_EQ(1, run.exitStatus) << run.output;
@@ -86,7 +86,7 @@ TEST(PellisarThroughTheHost, AnOutputThatIsAnInputIsRefused) {
       run.output.find("OutputNodesFile '" + triangles + "' is the same file as TrianglesFile '" +
                       triangles + "'; an output may not replace an input (code -1105)\n"))
       << run.output;
-  EXPECT_EQ(Velmora::PellisarFixtures::folderContents(dir.path()), before);
+  EXPECT_EQ(testsupport::folderContents(dir.path()), before);
 }
 
 // A run killed while it writes its outputs leaves the earlier files of their names whole: only
@@ -97,7 +97,7 @@ TEST(PellisarThroughTheHost, AKilledRunLeavesTheEarlierFiles) {
       smoothingArguments(dir, 6, dir.file("smoothed.txt"), 1000000);
   testsupport::writeFile(dir.file("smoothed.txt"), "earlier nodes\n");
   testsupport::writeFile(dir.file("smoothed_10.inp"), "earlier snapshot\n");
-  const auto before = Velmora::PellisarFixtures::folderContents(dir.path());
+  const auto before = testsupport::folderContents(dir.path());
   testsupport::StartedProgram program(PIPELINE_RUNNER_PATH, arguments);
   ASSERT_TRUE(program.started());
   auto temporaryFiles = [&dir]() {
@@ -115,7 +115,7 @@ TEST(PellisarThroughTheHost, AKilledRunLeavesTheEarlierFiles) {
   ASSERT_FALSE(temporaryFiles().empty()) << "the run wrote no snapshot";
   program.signal(SIGKILL);
   program.wait(60);
-  auto after = Velmora::PellisarFixtures::folderContents(dir.path());
+  auto after = testsupport::folderContents(dir.path());
   // The kill may come once a later snapshot or the nodes file has been started too.
   for (const std::string& name : temporaryFiles()) {
     EXPECT_EQ(name.rfind(".smoothed", 0), 0u) << name;

@@ -11,6 +11,7 @@
 
 #include "ArrayFixtures.h"
 #include "FileArgumentCases.h"
+#include "FileCases.h"
 #include "SyntheticPolycrystal.h"
 #include "TestSupport.h"
 #include "VelmoraLib/DataContainers/DataContainer.h"
@@ -19,6 +20,8 @@
 namespace Velmora {
 namespace {
 
+using testsupport::Alias;
+using testsupport::NotAFile;
 using testsupport::TemporaryDirectory;
 
 const std::string kStartLine =
@@ -245,7 +248,7 @@ TEST(KestrinProgram, FullDeviceIsAFailure) {
 }
 #endif
 
-class KestrinSameFile : public ::testing::TestWithParam<filecases::Alias> {};
+class KestrinSameFile : public ::testing::TestWithParam<Alias> {};
 
 // An output that is the input under another name is refused before anything is read or
 // written, and the voxel file keeps its bytes.
@@ -253,7 +256,7 @@ TEST_P(KestrinSameFile, IsRefusedAndTheVoxelFileStays) {
   TemporaryDirectory dir;
   const std::string input = dir.file("in.h5voxel");
   ASSERT_GE(VoxelFileWriter::writeFile(input, *makeFixture()), 0);
-  const std::string output = filecases::makeAlias(GetParam(), input);
+  const std::string output = testsupport::makeAlias(GetParam(), input);
   ASSERT_FALSE(output.empty());
   const std::string bytes = testsupport::readFile(input);
   const std::vector<std::string> entries = testsupport::folderEntries(dir.path());
@@ -267,14 +270,14 @@ TEST_P(KestrinSameFile, IsRefusedAndTheVoxelFileStays) {
   EXPECT_EQ(testsupport::folderEntries(dir.path()), entries);
 }
 
-INSTANTIATE_TEST_SUITE_P(Aliases, KestrinSameFile, ::testing::ValuesIn(filecases::allAliases()),
-                         [](const auto& info) { return filecases::aliasName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Aliases, KestrinSameFile, ::testing::ValuesIn(testsupport::allAliases()),
+                         [](const auto& info) { return testsupport::aliasName(info.param); });
 
 struct NotAFileCase {
   const char* name;
   bool input;          // the argument that is no file
   const char* device;  // a character device given as it, or null for `kind` made in the folder
-  filecases::NotAFile kind;
+  NotAFile kind;
 };
 
 void PrintTo(const NotAFileCase& c, std::ostream* out) { *out << c.name; }
@@ -292,7 +295,7 @@ TEST_P(KestrinNotAFile, IsRefusedAtOnceByWhatItIs) {
   if (c.device != nullptr) {
     odd = c.device;
   } else {
-    ASSERT_TRUE(filecases::makeNotAFile(c.kind, odd));
+    ASSERT_TRUE(testsupport::makeNotAFile(c.kind, odd));
   }
   if (!c.input) {
     ASSERT_GE(VoxelFileWriter::writeFile(input, *makeFixture()), 0);
@@ -302,7 +305,8 @@ TEST_P(KestrinNotAFile, IsRefusedAtOnceByWhatItIs) {
       testsupport::runProgram(KESTRIN_PATH, {input, output}, 20);
   ASSERT_FALSE(result.timedOut);
   EXPECT_EQ(result.exitStatus, 1);
-  const std::string what = c.device != nullptr ? "a character device" : notAFileText(c.kind);
+  const std::string what =
+      c.device != nullptr ? "a character device" : testsupport::notAFileText(c.kind);
   EXPECT_EQ(result.output, kStartLine + (c.input ? "The input voxel file '" + input + "' is " +
                                                        what + ", not a regular file.\n"
                                                  : "The output VTK file '" + output + "' is " +
@@ -312,14 +316,13 @@ TEST_P(KestrinNotAFile, IsRefusedAtOnceByWhatItIs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, KestrinNotAFile,
-    ::testing::Values(NotAFileCase{"InputFifo", true, nullptr, filecases::NotAFile::Fifo},
-                      NotAFileCase{"InputDirectory", true, nullptr, filecases::NotAFile::Directory},
-                      NotAFileCase{"InputSocket", true, nullptr, filecases::NotAFile::Socket},
-                      NotAFileCase{"InputDevice", true, "/dev/zero", filecases::NotAFile::Fifo},
-                      NotAFileCase{"OutputFifo", false, nullptr, filecases::NotAFile::Fifo},
-                      NotAFileCase{"OutputDirectory", false, nullptr,
-                                   filecases::NotAFile::Directory},
-                      NotAFileCase{"OutputSocket", false, nullptr, filecases::NotAFile::Socket}),
+    ::testing::Values(NotAFileCase{"InputFifo", true, nullptr, NotAFile::Fifo},
+                      NotAFileCase{"InputDirectory", true, nullptr, NotAFile::Directory},
+                      NotAFileCase{"InputSocket", true, nullptr, NotAFile::Socket},
+                      NotAFileCase{"InputDevice", true, "/dev/zero", NotAFile::Fifo},
+                      NotAFileCase{"OutputFifo", false, nullptr, NotAFile::Fifo},
+                      NotAFileCase{"OutputDirectory", false, nullptr, NotAFile::Directory},
+                      NotAFileCase{"OutputSocket", false, nullptr, NotAFile::Socket}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A rerun that runs out of room (a file size limit stands in for a full disk) fails and leaves

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "EbsdScanSample.h"
-#include "FileArgumentCases.h"
+#include "FileCases.h"
 #include "Orientation/IpfColor.h"
 #include "RozuVer/HKL/CtfReader.h"
 #include "RozuVer/TSL/AngReader.h"
@@ -15,6 +15,8 @@
 
 namespace {
 
+using testsupport::Alias;
+using testsupport::NotAFile;
 using testsupport::ProgramResult;
 using testsupport::runProgram;
 
@@ -358,14 +360,13 @@ TEST_F(OlvennaTest, EveryPixelIsTheColourOfItsOwnPoint) {
 
 namespace {
 
-class OlvennaSameFile : public OlvennaTest,
-                        public ::testing::WithParamInterface<filecases::Alias> {};
+class OlvennaSameFile : public OlvennaTest, public ::testing::WithParamInterface<Alias> {};
 
 // An image path that names the scan is refused before the scan is read; the scan keeps its
 // bytes.
 TEST_P(OlvennaSameFile, IsRefusedAndTheScanStays) {
   const std::string scan = write("scan.ang", angScan(kAngGrid3x2, 6));
-  const std::string tiff = filecases::makeAlias(GetParam(), scan);
+  const std::string tiff = testsupport::makeAlias(GetParam(), scan);
   ASSERT_FALSE(tiff.empty());
   const std::vector<std::string> entries = testsupport::folderEntries(directory.path());
   const ProgramResult result = runProgram(OLVENNA_PATH, {scan, tiff, "1"}, 60);
@@ -377,13 +378,13 @@ TEST_P(OlvennaSameFile, IsRefusedAndTheScanStays) {
   EXPECT_EQ(testsupport::folderEntries(directory.path()), entries);
 }
 
-INSTANTIATE_TEST_SUITE_P(Aliases, OlvennaSameFile, ::testing::ValuesIn(filecases::allAliases()),
-                         [](const auto& info) { return filecases::aliasName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Aliases, OlvennaSameFile, ::testing::ValuesIn(testsupport::allAliases()),
+                         [](const auto& info) { return testsupport::aliasName(info.param); });
 
 struct NotAFileCase {
   const char* name;
   bool scan;  // the argument that is no file: the scan or the image
-  filecases::NotAFile kind;
+  NotAFile kind;
 };
 
 void PrintTo(const NotAFileCase& c, std::ostream* out) { *out << c.name; }
@@ -397,12 +398,12 @@ TEST_P(OlvennaNotAFile, IsRefusedAtOnceByWhatItIs) {
   const std::string scan =
       c.scan ? directory.file("scan.ang") : write("scan.ang", angScan(kAngGrid3x2, 6));
   const std::string tiff = directory.file("map.tif");
-  ASSERT_TRUE(filecases::makeNotAFile(c.kind, c.scan ? scan : tiff));
+  ASSERT_TRUE(testsupport::makeNotAFile(c.kind, c.scan ? scan : tiff));
   const std::vector<std::string> entries = testsupport::folderEntries(directory.path());
   const ProgramResult result = runProgram(OLVENNA_PATH, {scan, tiff, "1"}, 20);
   ASSERT_FALSE(result.timedOut);
   EXPECT_EQ(result.exitStatus, 1);
-  const std::string what = filecases::notAFileText(c.kind);
+  const std::string what = testsupport::notAFileText(c.kind);
   EXPECT_EQ(result.output, banner(scan) + (c.scan ? "The input scan file '" + scan + "' is " +
                                                         what + ", not a regular file.\n"
                                                   : "The output TIFF file '" + tiff + "' is " +
@@ -410,14 +411,14 @@ TEST_P(OlvennaNotAFile, IsRefusedAtOnceByWhatItIs) {
   EXPECT_EQ(testsupport::folderEntries(directory.path()), entries);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OlvennaNotAFile,
-    ::testing::Values(NotAFileCase{"ScanFifo", true, filecases::NotAFile::Fifo},
-                      NotAFileCase{"ScanDirectory", true, filecases::NotAFile::Directory},
-                      NotAFileCase{"ImageFifo", false, filecases::NotAFile::Fifo},
-                      NotAFileCase{"ImageDirectory", false, filecases::NotAFile::Directory},
-                      NotAFileCase{"ImageSocket", false, filecases::NotAFile::Socket}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, OlvennaNotAFile,
+                         ::testing::Values(NotAFileCase{"ScanFifo", true, NotAFile::Fifo},
+                                           NotAFileCase{"ScanDirectory", true, NotAFile::Directory},
+                                           NotAFileCase{"ImageFifo", false, NotAFile::Fifo},
+                                           NotAFileCase{"ImageDirectory", false,
+                                                        NotAFile::Directory},
+                                           NotAFileCase{"ImageSocket", false, NotAFile::Socket}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 

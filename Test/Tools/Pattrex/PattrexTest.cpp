@@ -14,12 +14,14 @@
 #include <tuple>
 #include <vector>
 
-#include "FileArgumentCases.h"
+#include "FileCases.h"
 #include "PatternContainerSample.h"
 #include "TestSupport.h"
 #include "TiffReadBack.h"
 
 namespace sample = PatternContainerSample;
+using testsupport::Alias;
+using testsupport::NotAFile;
 using testsupport::ProgramResult;
 using testsupport::TemporaryDirectory;
 
@@ -564,7 +566,8 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"IndexingResultsIsAPipe",
                       [](Container& c) {
                         std::filesystem::remove(c.inputFile("IndexingResults"));
-                        ASSERT_EQ(::mkfifo(c.inputFile("IndexingResults").c_str(), 0600), 0);
+                        ASSERT_TRUE(testsupport::makeNotAFile(NotAFile::Fifo,
+                                                              c.inputFile("IndexingResults")));
                       },
                       1,
                       {"The input IndexingResults file '{in}/IndexingResults' is a FIFO, not a "
@@ -600,22 +603,9 @@ namespace {
 
 const char* const kInputNames[] = {"FrameDescription", "IndexingResults", "FrameData"};
 
-// Everything below the container's folder, name and bytes, to show that a run changed nothing.
-std::vector<std::pair<std::string, std::string>> snapshot(const std::string& folder) {
-  std::vector<std::pair<std::string, std::string>> files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    const bool plain = entry.is_regular_file() && !entry.is_symlink();
-    files.emplace_back(entry.path().string(),
-                       plain ? testsupport::readFile(entry.path().string()) : std::string());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 }  // namespace
 
-class PattrexTableIsAnInput
-    : public ::testing::TestWithParam<std::tuple<filecases::Alias, const char*>> {};
+class PattrexTableIsAnInput : public ::testing::TestWithParam<std::tuple<Alias, const char*>> {};
 
 // A table that is one of the three inputs under another name is refused before anything is
 // read or written.
@@ -623,23 +613,23 @@ TEST_P(PattrexTableIsAnInput, IsRefusedAndNothingIsWritten) {
   const auto [alias, name] = GetParam();
   Container c;
   c.writeSample();
-  const std::string table = filecases::makeAlias(alias, c.inputFile(name));
+  const std::string table = testsupport::makeAlias(alias, c.inputFile(name));
   ASSERT_FALSE(table.empty());
-  const auto before = snapshot(c.folder());
+  const auto before = testsupport::folderContents(c.folder());
   const ProgramResult result =
       testsupport::runProgram(PATTREX_PATH, {c.input(), c.output(), table}, 60);
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(result.output, "The output Index Results file '" + table +
                                "' is the same file as the input " + name + " file '" +
                                c.inputFile(name) + "'; an output may not replace an input.\n");
-  EXPECT_EQ(snapshot(c.folder()), before);
+  EXPECT_EQ(testsupport::folderContents(c.folder()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Aliases, PattrexTableIsAnInput,
-                         ::testing::Combine(::testing::ValuesIn(filecases::allAliases()),
+                         ::testing::Combine(::testing::ValuesIn(testsupport::allAliases()),
                                             ::testing::ValuesIn(kInputNames)),
                          [](const auto& info) {
-                           return std::string(filecases::aliasName(std::get<0>(info.param))) +
+                           return std::string(testsupport::aliasName(std::get<0>(info.param))) +
                                   std::get<1>(info.param);
                          });
 
@@ -688,16 +678,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PatternClashCase{"SymbolicLinkToAnInput",
                          [](Container& c) {
-                           std::filesystem::create_symlink(c.inputFile("FrameData"),
-                                                           c.patternFile(3, 2));
+                           EXPECT_FALSE(testsupport::makeAlias(Alias::SymbolicLink,
+                                                               c.inputFile("FrameData"),
+                                                               c.patternFile(3, 2))
+                                            .empty());
                            return c.table();
                          },
                          "the input FrameData file '{in}/FrameData'; an output may not replace "
                          "an input."},
         PatternClashCase{"HardLinkToAnInput",
                          [](Container& c) {
-                           std::filesystem::create_hard_link(c.inputFile("IndexingResults"),
-                                                             c.patternFile(3, 2));
+                           EXPECT_FALSE(testsupport::makeAlias(Alias::HardLink,
+                                                               c.inputFile("IndexingResults"),
+                                                               c.patternFile(3, 2))
+                                            .empty());
                            return c.table();
                          },
                          "the input IndexingResults file '{in}/IndexingResults'; an output may "
@@ -705,16 +699,16 @@ INSTANTIATE_TEST_SUITE_P(
         PatternClashCase{"TableByItsPath", [](Container& c) { return c.patternFile(3, 2); },
                          "the output Index Results file '{out}/3_2_pattern.tif'; each output "
                          "needs a file of its own."},
-        PatternClashCase{"TableThroughDotDot",
-                         [](Container& c) {
-                           std::filesystem::create_directories(c.output() + "/sub");
-                           return c.output() + "/sub/../3_2_pattern.tif";
-                         },
-                         "the output Index Results file '{out}/sub/../3_2_pattern.tif'; each "
-                         "output needs a file of its own."},
+        PatternClashCase{
+            "TableThroughDotDot",
+            [](Container& c) { return testsupport::makeAlias(Alias::DotDot, c.patternFile(3, 2)); },
+            "the output Index Results file '{out}/sub/../3_2_pattern.tif'; each "
+            "output needs a file of its own."},
         PatternClashCase{"SymbolicLinkToTheTable",
                          [](Container& c) {
-                           std::filesystem::create_symlink(c.table(), c.patternFile(3, 2));
+                           EXPECT_FALSE(testsupport::makeAlias(Alias::SymbolicLink, c.table(),
+                                                               c.patternFile(3, 2))
+                                            .empty());
                            return c.table();
                          },
                          "the output Index Results file '{dir}/table.txt'; each output needs a "
@@ -726,7 +720,7 @@ namespace {
 struct NotAFileCase {
   const char* name;
   const char* argument;  // "input" (FrameData), "output" (the pattern folder) or "table"
-  filecases::NotAFile kind;
+  NotAFile kind;
   const char* message;  // "{what}" stands for the kind's words
 };
 
@@ -749,36 +743,36 @@ TEST_P(PattrexNotAFile, IsRefusedAtOnce) {
   if (argument == "input") {
     std::filesystem::remove(odd);
   }
-  ASSERT_TRUE(filecases::makeNotAFile(param.kind, odd));
-  const auto before = snapshot(c.folder());
+  ASSERT_TRUE(testsupport::makeNotAFile(param.kind, odd));
+  const auto before = testsupport::folderContents(c.folder());
   const ProgramResult result =
       testsupport::runProgram(PATTREX_PATH, {c.input(), c.output(), c.table()}, 20);
   ASSERT_FALSE(result.timedOut);
   EXPECT_EQ(result.exitStatus, 1);
   std::string message = expand(param.message, c);
-  message.replace(message.find("{what}"), 6, filecases::notAFileText(param.kind));
+  message.replace(message.find("{what}"), 6, testsupport::notAFileText(param.kind));
   EXPECT_EQ(result.output, message + "\n");
-  EXPECT_EQ(snapshot(c.folder()), before);
+  EXPECT_EQ(testsupport::folderContents(c.folder()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PattrexNotAFile,
     ::testing::Values(
-        NotAFileCase{"FrameDataDirectory", "input", filecases::NotAFile::Directory,
+        NotAFileCase{"FrameDataDirectory", "input", NotAFile::Directory,
                      "The input FrameData file '{in}/FrameData' is {what}, not a regular file."},
-        NotAFileCase{"FrameDataFifo", "input", filecases::NotAFile::Fifo,
+        NotAFileCase{"FrameDataFifo", "input", NotAFile::Fifo,
                      "The input FrameData file '{in}/FrameData' is {what}, not a regular file."},
-        NotAFileCase{"FrameDataSocket", "input", filecases::NotAFile::Socket,
+        NotAFileCase{"FrameDataSocket", "input", NotAFile::Socket,
                      "The input FrameData file '{in}/FrameData' is {what}, not a regular file."},
-        NotAFileCase{"TableFifo", "table", filecases::NotAFile::Fifo,
+        NotAFileCase{"TableFifo", "table", NotAFile::Fifo,
                      "The output Index Results file '{dir}/table.txt' is {what}; an output must "
                      "be a file."},
-        NotAFileCase{"TableSocket", "table", filecases::NotAFile::Socket,
+        NotAFileCase{"TableSocket", "table", NotAFile::Socket,
                      "The output Index Results file '{dir}/table.txt' is {what}; an output must "
                      "be a file."},
-        NotAFileCase{"OutputFolderFifo", "output", filecases::NotAFile::Fifo,
+        NotAFileCase{"OutputFolderFifo", "output", NotAFile::Fifo,
                      "The output directory '{out}' is {what}, not a directory."},
-        NotAFileCase{"OutputFolderSocket", "output", filecases::NotAFile::Socket,
+        NotAFileCase{"OutputFolderSocket", "output", NotAFile::Socket,
                      "The output directory '{out}' is {what}, not a directory."}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,99 +1,14 @@
 #pragma once
 
-// The cases the programs' tests give as file arguments: a second name of one file, and paths
-// that are no file at all.
-#include <sys/socket.h>
+// For the programs' tests: a run whose output folder is on a file system that fills up.
 #include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "TestSupport.h"
 
 namespace filecases {
-
-// How a second argument names the file of the first.
-enum class Alias { SamePath, DotDot, HardLink, SymbolicLink };
-
-inline const std::vector<Alias>& allAliases() {
-  static const std::vector<Alias> aliases = {Alias::SamePath, Alias::DotDot, Alias::HardLink,
-                                             Alias::SymbolicLink};
-  return aliases;
-}
-
-inline const char* aliasName(Alias alias) {
-  static const char* const kNames[] = {"SamePath", "DotDot", "HardLink", "SymbolicLink"};
-  return kNames[static_cast<int>(alias)];
-}
-
-inline void PrintTo(Alias alias, std::ostream* out) { *out << aliasName(alias); }
-
-// Another name of the existing file, made in its folder: the path itself, the path through a
-// sub-folder and "..", a hard link or a symbolic link. Empty when it cannot be made.
-inline std::string makeAlias(Alias alias, const std::string& file) {
-  const size_t slash = file.rfind('/');
-  const std::string folder = file.substr(0, slash);
-  const std::string name = file.substr(slash + 1);
-  switch (alias) {
-    case Alias::SamePath:
-      return file;
-    case Alias::DotDot: {
-      const std::string sub = folder + "/sub";
-      return ::mkdir(sub.c_str(), 0700) == 0 || errno == EEXIST ? sub + "/../" + name
-                                                                : std::string();
-    }
-    case Alias::HardLink: {
-      const std::string link = file + ".hard";
-      return ::link(file.c_str(), link.c_str()) == 0 ? link : std::string();
-    }
-    case Alias::SymbolicLink: {
-      const std::string link = file + ".link";
-      return ::symlink(name.c_str(), link.c_str()) == 0 ? link : std::string();
-    }
-  }
-  return std::string();
-}
-
-// What stands at a path that is no regular file.
-enum class NotAFile { Directory, Fifo, Socket };
-
-// The words the checks use for it.
-inline const char* notAFileText(NotAFile kind) {
-  static const char* const kTexts[] = {"a directory", "a FIFO", "a socket"};
-  return kTexts[static_cast<int>(kind)];
-}
-
-// Makes it at path; false when it cannot (a socket path longer than the address holds).
-inline bool makeNotAFile(NotAFile kind, const std::string& path) {
-  switch (kind) {
-    case NotAFile::Directory:
-      return ::mkdir(path.c_str(), 0700) == 0;
-    case NotAFile::Fifo:
-      return ::mkfifo(path.c_str(), 0600) == 0;
-    case NotAFile::Socket: {
-      sockaddr_un address{};
-      if (path.size() >= sizeof address.sun_path) {
-        return false;
-      }
-      address.sun_family = AF_UNIX;
-      std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-      const int handle = ::socket(AF_UNIX, SOCK_STREAM, 0);
-      if (handle < 0) {
-        return false;
-      }
-      // The socket's name stays in the folder once the socket is closed.
-      const bool bound = ::bind(handle, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-      ::close(handle);
-      return bound;
-    }
-  }
-  return false;
-}
 
 // A run whose output folder is a small file system of its own: a tmpfs mounted in a mount
 // namespace of the run (unshare), which the test must be allowed to make.

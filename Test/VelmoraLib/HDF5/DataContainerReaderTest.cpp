@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <boost/pointer_cast.hpp>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "FileCases.h"
 #include "H5Scratch.h"
 #include "RecordingObserver.h"
 #include "RecordingParameterWriter.h"
@@ -313,11 +313,12 @@ TEST_F(ReaderTest, SkipsWhatIsNotAnArrayAndTruncatesTheDimensions) {
 // not), a directory or a device would fail without a reason.
 namespace {
 
+using testsupport::NotAFile;
+
 struct NotAFileCase {
   const char* name;
-  const char* device;  // a device given as the input, or null for a FIFO or folder made for it
-  bool fifo;
-  const char* what;
+  const char* device;  // a device given as the input, or null for `kind` made for it
+  NotAFile kind;
 };
 
 void PrintTo(const NotAFileCase& c, std::ostream* out) { *out << c.name; }
@@ -330,9 +331,11 @@ TEST_P(ReaderNotAFile, IsRefusedByWhatItIs) {
   const NotAFileCase& c = GetParam();
   const std::string path = c.device != nullptr ? c.device : m_Directory.file("input.h5voxel");
   if (c.device == nullptr) {
-    ASSERT_EQ(0, c.fifo ? ::mkfifo(path.c_str(), 0600) : ::mkdir(path.c_str(), 0700));
+    ASSERT_TRUE(testsupport::makeNotAFile(c.kind, path));
   }
-  const std::string text = "The input file '" + path + "' is " + c.what + ", not a regular file.";
+  const std::string what =
+      c.device != nullptr ? "a character device" : testsupport::notAFileText(c.kind);
+  const std::string text = "The input file '" + path + "' is " + what + ", not a regular file.";
   // Each run, in a child of its own, answers a bit per check that went wrong; 0 when all held.
   const auto check = [&](bool preflight) {
     DataContainerReader::Pointer reader = readerFor(path);
@@ -364,10 +367,10 @@ TEST_P(ReaderNotAFile, IsRefusedByWhatItIs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ReaderNotAFile,
-                         ::testing::Values(NotAFileCase{"Fifo", nullptr, true, "a FIFO"},
-                                           NotAFileCase{"Directory", nullptr, false, "a directory"},
-                                           NotAFileCase{"CharacterDevice", "/dev/zero", false,
-                                                        "a character device"}),
+                         ::testing::Values(NotAFileCase{"Fifo", nullptr, NotAFile::Fifo},
+                                           NotAFileCase{"Directory", nullptr, NotAFile::Directory},
+                                           NotAFileCase{"CharacterDevice", "/dev/zero",
+                                                        NotAFile::Fifo}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Each geometry dataset that cannot be read ends execute with its own text and condition; a

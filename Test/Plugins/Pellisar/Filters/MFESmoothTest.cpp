@@ -10,6 +10,7 @@
 #include <locale>
 #include <sstream>
 
+#include "FileCases.h"
 #include "PellisarFixtures.h"
 #include "Plugins/Pellisar/Filters/MFEMesh.h"
 #include "Plugins/Pellisar/Filters/MFESmooth.h"
@@ -179,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
 // An input that is no file is refused when it is opened, saying what it is, without waiting on
 // a FIFO (the run is in a child with a time limit).
 TEST(MFESmooth, AnInputThatIsNoFileSaysWhatItIs) {
-  using PellisarFixtures::NonFile;
+  using testsupport::NotAFile;
   const struct {
     int input;  // 0 nodes, 1 triangles, 2 edges
     const char* kind;
@@ -201,8 +202,8 @@ TEST(MFESmooth, AnInputThatIsNoFileSaysWhatItIs) {
       } else if (kind == "a character device") {
         paths[i] = "/dev/null";
       } else {
-        ASSERT_TRUE(PellisarFixtures::makeNonFile(
-            paths[i], kind == "a FIFO" ? NonFile::Fifo : NonFile::Directory));
+        ASSERT_TRUE(testsupport::makeNotAFile(
+            kind == "a FIFO" ? NotAFile::Fifo : NotAFile::Directory, paths[i]));
       }
     }
     const int status = testsupport::runInChild(

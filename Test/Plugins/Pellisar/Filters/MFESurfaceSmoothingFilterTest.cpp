@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "FileCases.h"
 #include "FilterShellChecks.h"
 #include "PellisarFixtures.h"
 #include "Plugins/Pellisar/Filters/MFESurfaceSmoothingFilter.h"
@@ -17,7 +18,10 @@
 namespace Velmora {
 namespace {
 
+using testsupport::Alias;
 using testsupport::fileExists;
+using testsupport::folderContents;
+using testsupport::NotAFile;
 using testsupport::readFile;
 using testsupport::RecordingObserver;
 using testsupport::RecordingParameterWriter;
@@ -189,7 +193,7 @@ TEST(MFESurfaceSmoothingFilter, ACancelFromAnotherThreadStopsThatRunOnly) {
   // Far more steps than the cancel needs: the run stops at the step after the request.
   FilterRun run(1000000, 5);
   writeEarlierResults(run);
-  const auto before = PellisarFixtures::folderContents(run.dir.path());
+  const auto before = folderContents(run.dir.path());
   // The first snapshot is written, under its temporary name, before the request.
   auto snapshotWritten = [&run]() {
     for (const std::string& name : testsupport::folderEntries(run.dir.path())) {
@@ -217,7 +221,7 @@ TEST(MFESurfaceSmoothingFilter, ACancelFromAnotherThreadStopsThatRunOnly) {
   EXPECT_EQ(run.filter->pipelineMessages()[0].kind(), PipelineMessage::Error);
   EXPECT_TRUE(run.completeSent());
   // Nothing of the cancelled run is put in place, and its temporary files are gone.
-  EXPECT_EQ(PellisarFixtures::folderContents(run.dir.path()), before);
+  EXPECT_EQ(folderContents(run.dir.path()), before);
   EXPECT_TRUE(run.filter->cancelRequested());
 
   // The next run of the same filter is not stopped by the old request.
@@ -242,7 +246,7 @@ TEST(MFESurfaceSmoothingFilter, AFailedRunKeepsEveryEarlierFile) {
   for (const auto& c : cases) {
     FilterRun run(c.steps);
     writeEarlierResults(run);
-    const auto before = PellisarFixtures::folderContents(run.dir.path());
+    const auto before = folderContents(run.dir.path());
     ASSERT_GT(before.at("mesh_nodes.txt").size(), 2000u);
     {
       const testsupport::FileSizeLimit limit(2000);
@@ -255,7 +259,7 @@ TEST(MFESurfaceSmoothingFilter, AFailedRunKeepsEveryEarlierFile) {
     ASSERT_EQ(run.filter->pipelineMessages().size(), 1u) << c.name;
     EXPECT_EQ(run.filter->pipelineMessages()[0].text(), message);
     EXPECT_TRUE(run.completeSent()) << c.name;
-    EXPECT_EQ(PellisarFixtures::folderContents(run.dir.path()), before) << c.name;
+    EXPECT_EQ(folderContents(run.dir.path()), before) << c.name;
   }
 }
 
@@ -267,7 +271,7 @@ TEST(MFESurfaceSmoothingFilter, ASuccessfulRunReplacesTheEarlierFiles) {
   ASSERT_EQ(::mkdir(run.dir.file("results").c_str(), 0755), 0);
   writeFile(run.dir.file("results/kept.txt"), "earlier kept nodes\n");
   ASSERT_EQ(::symlink("results/kept.txt", run.dir.file("linked.txt").c_str()), 0);
-  const auto before = PellisarFixtures::folderContents(run.dir.path());
+  const auto before = folderContents(run.dir.path());
   for (const char* output : {"smoothed.txt", "linked.txt"}) {
     run.filter->setOutputNodesFile(run.dir.file(output));
     run.filter->Preflight();
@@ -275,7 +279,7 @@ TEST(MFESurfaceSmoothingFilter, ASuccessfulRunReplacesTheEarlierFiles) {
     run.filter->execute();
     ASSERT_EQ(run.filter->errorCondition(), 0) << run.filter->pipelineMessages().back().text();
   }
-  auto after = PellisarFixtures::folderContents(run.dir.path());
+  auto after = folderContents(run.dir.path());
   EXPECT_EQ(after.size(), before.size() + 1) << "only linked_10.inp is new";
   EXPECT_EQ(after.at("linked.txt"), "<link to results/kept.txt>");
   const std::string smoothed = readFile(run.dir.file("smoothed.txt"));
@@ -295,16 +299,13 @@ TEST(MFESurfaceSmoothingFilter, ASuccessfulRunReplacesTheEarlierFiles) {
   }
 }
 
-// How an output is made the same file as an input or another output.
-enum class Road { ByPath, ThroughDotDot, ByHardLink, BySymbolicLink };
-
 struct SameFileCase {
   const char* name;
   // "OutputNodesFile", or the step of a snapshot.
   const char* output;
   // "NodesFile", "TrianglesFile", "EdgesFile", or "OutputNodesFile" for another output.
   const char* other;
-  Road road;
+  Alias alias;  // how the output names the other file
   int steps;
 };
 
@@ -336,33 +337,20 @@ std::string makeSameFile(FilterRun& run, const SameFileCase& c) {
     writeFile(run.filter->OutputNodesFile(), "earlier nodes\n");
   }
   const std::string existing = pathOf(*run.filter, other);
-  const std::string name = existing.substr(existing.rfind('/') + 1);
-  EXPECT_EQ(::mkdir(run.dir.file("sub").c_str(), 0755), 0);
   std::string outputRole = "OutputNodesFile";
   std::string output = run.dir.file("linked.txt");
   if (std::string(c.output) != "OutputNodesFile") {
     outputRole = "the snapshot of OutputNodesFile";
     output = run.dir.file(std::string("smoothed_") + c.output + ".inp");
   }
-  switch (c.road) {
-    case Road::ByPath:
-    case Road::ThroughDotDot: {
-      const std::string spelled = c.road == Road::ByPath ? "" : "sub/../";
-      if (outputRole == "OutputNodesFile") {
-        output = run.dir.file(spelled + name);
-      } else {
-        // The input carries the snapshot's name.
-        EXPECT_EQ(::rename(existing.c_str(), output.c_str()), 0);
-        setPath(*run.filter, other, run.dir.file(spelled + output.substr(output.rfind('/') + 1)));
-      }
-      break;
-    }
-    case Road::ByHardLink:
-      EXPECT_EQ(::link(existing.c_str(), output.c_str()), 0);
-      break;
-    case Road::BySymbolicLink:
-      EXPECT_EQ(::symlink(existing.c_str(), output.c_str()), 0);
-      break;
+  if (c.alias == Alias::HardLink || c.alias == Alias::SymbolicLink) {
+    EXPECT_EQ(testsupport::makeAlias(c.alias, existing, output), output);
+  } else if (outputRole == "OutputNodesFile") {
+    output = testsupport::makeAlias(c.alias, existing);
+  } else {
+    // The input carries the snapshot's name.
+    EXPECT_EQ(::rename(existing.c_str(), output.c_str()), 0);
+    setPath(*run.filter, other, testsupport::makeAlias(c.alias, output));
   }
   if (outputRole == "OutputNodesFile") {
     run.filter->setOutputNodesFile(output);
@@ -381,7 +369,7 @@ TEST_P(MFESurfaceSmoothingFilterSameFile, IsRefusedBeforeAnythingIsWritten) {
   const SameFileCase& c = GetParam();
   FilterRun run(c.steps);
   const std::string sentence = makeSameFile(run, c);
-  const auto before = PellisarFixtures::folderContents(run.dir.path());
+  const auto before = folderContents(run.dir.path());
   run.filter->Preflight();
   EXPECT_EQ(run.filter->errorCondition(), MFESurfaceSmoothingFilter::FileProblem);
   run.filter->execute();
@@ -395,28 +383,28 @@ TEST_P(MFESurfaceSmoothingFilterSameFile, IsRefusedBeforeAnythingIsWritten) {
   }
   // Nothing ran, so no status.
   EXPECT_TRUE(run.observer.messages().empty());
-  EXPECT_EQ(PellisarFixtures::folderContents(run.dir.path()), before);
+  EXPECT_EQ(folderContents(run.dir.path()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MFESurfaceSmoothingFilterSameFile,
     ::testing::Values(
-        SameFileCase{"OutputIsTheTrianglesFile", "OutputNodesFile", "TrianglesFile", Road::ByPath,
-                     0},
+        SameFileCase{"OutputIsTheTrianglesFile", "OutputNodesFile", "TrianglesFile",
+                     Alias::SamePath, 0},
         SameFileCase{"OutputIsTheEdgesFileThroughDotDot", "OutputNodesFile", "EdgesFile",
-                     Road::ThroughDotDot, 0},
+                     Alias::DotDot, 0},
         SameFileCase{"OutputIsAHardLinkOfTheNodesFile", "OutputNodesFile", "NodesFile",
-                     Road::ByHardLink, 3},
+                     Alias::HardLink, 3},
         SameFileCase{"OutputIsALinkToTheTrianglesFile", "OutputNodesFile", "TrianglesFile",
-                     Road::BySymbolicLink, 3},
-        SameFileCase{"SnapshotIsTheNodesFile", "10", "NodesFile", Road::ByPath, 10},
+                     Alias::SymbolicLink, 3},
+        SameFileCase{"SnapshotIsTheNodesFile", "10", "NodesFile", Alias::SamePath, 10},
         SameFileCase{"SnapshotIsTheTrianglesFileThroughDotDot", "20", "TrianglesFile",
-                     Road::ThroughDotDot, 25},
-        SameFileCase{"SnapshotIsAHardLinkOfTheEdgesFile", "10", "EdgesFile", Road::ByHardLink, 19},
-        SameFileCase{"SnapshotIsALinkToTheNodesFile", "30", "NodesFile", Road::BySymbolicLink, 30},
-        SameFileCase{"SnapshotIsAHardLinkOfTheOutput", "10", "OutputNodesFile", Road::ByHardLink,
+                     Alias::DotDot, 25},
+        SameFileCase{"SnapshotIsAHardLinkOfTheEdgesFile", "10", "EdgesFile", Alias::HardLink, 19},
+        SameFileCase{"SnapshotIsALinkToTheNodesFile", "30", "NodesFile", Alias::SymbolicLink, 30},
+        SameFileCase{"SnapshotIsAHardLinkOfTheOutput", "10", "OutputNodesFile", Alias::HardLink,
                      10},
-        SameFileCase{"SnapshotIsALinkToTheOutput", "20", "OutputNodesFile", Road::BySymbolicLink,
+        SameFileCase{"SnapshotIsALinkToTheOutput", "20", "OutputNodesFile", Alias::SymbolicLink,
                      20}),
     [](const ::testing::TestParamInfo<SameFileCase>& info) { return info.param.name; });
 
@@ -443,7 +431,7 @@ struct NotAFileCase {
   const char* role;
   // What stands there: one of the kinds, or /dev/null when none is given.
   bool device;
-  PellisarFixtures::NonFile kind;
+  NotAFile kind;
 };
 
 void PrintTo(const NotAFileCase& c, std::ostream* out) { *out << c.name; }
@@ -458,20 +446,17 @@ TEST_P(MFESurfaceSmoothingFilterNotAFile, IsRefusedAtOnce) {
   if (c.device) {
     path = "/dev/null";
   } else {
-    ASSERT_TRUE(PellisarFixtures::makeNonFile(path, c.kind)) << path;
+    ASSERT_TRUE(testsupport::makeNotAFile(c.kind, path)) << path;
   }
   if (role != "snapshot") {
     setPath(*run.filter, role, path);
   }
-  const char* what = c.device                                      ? "a character device"
-                     : c.kind == PellisarFixtures::NonFile::Fifo   ? "a FIFO"
-                     : c.kind == PellisarFixtures::NonFile::Socket ? "a socket"
-                                                                   : "a directory";
+  const char* what = c.device ? "a character device" : testsupport::notAFileText(c.kind);
   const bool input = role != "OutputNodesFile" && role != "snapshot";
   const std::string sentence = (role == "snapshot" ? "the snapshot of OutputNodesFile" : role) +
                                " '" + path + "' is " + what +
                                (input ? ", not a regular file" : "; an output must be a file");
-  const auto before = PellisarFixtures::folderContents(run.dir.path());
+  const auto before = folderContents(run.dir.path());
   TemporaryDirectory report;
   const int status = testsupport::runInChild(
       [&]() {
@@ -491,24 +476,22 @@ TEST_P(MFESurfaceSmoothingFilterNotAFile, IsRefusedAtOnce) {
       30);
   EXPECT_EQ(status, 0) << "-1: the run hung";
   EXPECT_EQ(readFile(report.file("messages.txt")), sentence + "\n" + sentence + "\n");
-  EXPECT_EQ(PellisarFixtures::folderContents(run.dir.path()), before);
+  EXPECT_EQ(folderContents(run.dir.path()), before);
 }
-
-using PellisarFixtures::NonFile;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MFESurfaceSmoothingFilterNotAFile,
     ::testing::Values(
-        NotAFileCase{"NodesFileIsAFifo", "NodesFile", false, NonFile::Fifo},
-        NotAFileCase{"NodesFileIsADevice", "NodesFile", true, NonFile::Fifo},
-        NotAFileCase{"TrianglesFileIsASocket", "TrianglesFile", false, NonFile::Socket},
-        NotAFileCase{"EdgesFileIsADirectory", "EdgesFile", false, NonFile::Directory},
-        NotAFileCase{"EdgesFileIsAFifo", "EdgesFile", false, NonFile::Fifo},
-        NotAFileCase{"OutputIsAFifo", "OutputNodesFile", false, NonFile::Fifo},
-        NotAFileCase{"OutputIsASocket", "OutputNodesFile", false, NonFile::Socket},
-        NotAFileCase{"OutputIsADirectory", "OutputNodesFile", false, NonFile::Directory},
-        NotAFileCase{"SnapshotIsAFifo", "snapshot", false, NonFile::Fifo},
-        NotAFileCase{"SnapshotIsADirectory", "snapshot", false, NonFile::Directory}),
+        NotAFileCase{"NodesFileIsAFifo", "NodesFile", false, NotAFile::Fifo},
+        NotAFileCase{"NodesFileIsADevice", "NodesFile", true, NotAFile::Fifo},
+        NotAFileCase{"TrianglesFileIsASocket", "TrianglesFile", false, NotAFile::Socket},
+        NotAFileCase{"EdgesFileIsADirectory", "EdgesFile", false, NotAFile::Directory},
+        NotAFileCase{"EdgesFileIsAFifo", "EdgesFile", false, NotAFile::Fifo},
+        NotAFileCase{"OutputIsAFifo", "OutputNodesFile", false, NotAFile::Fifo},
+        NotAFileCase{"OutputIsASocket", "OutputNodesFile", false, NotAFile::Socket},
+        NotAFileCase{"OutputIsADirectory", "OutputNodesFile", false, NotAFile::Directory},
+        NotAFileCase{"SnapshotIsAFifo", "snapshot", false, NotAFile::Fifo},
+        NotAFileCase{"SnapshotIsADirectory", "snapshot", false, NotAFile::Directory}),
     [](const ::testing::TestParamInfo<NotAFileCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -1,16 +1,9 @@
 #include "PellisarFixtures.h"
 
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
-
-#include <cstring>
 #include <fstream>
 #include <locale>
 
 #include "Plugins/Pellisar/Filters/TriangleMeasures.h"
-#include "TestSupport.h"
 
 namespace Velmora {
 namespace PellisarFixtures {
@@ -86,52 +79,6 @@ std::vector<NodeRecord> readNodeRecords(const std::string& path) {
     nodes.push_back(node);
   }
   return nodes;
-}
-
-bool makeNonFile(const std::string& path, NonFile kind) {
-  switch (kind) {
-    case NonFile::Directory:
-      return ::mkdir(path.c_str(), 0755) == 0;
-    case NonFile::Fifo:
-      return ::mkfifo(path.c_str(), 0644) == 0;
-    case NonFile::Socket: {
-      sockaddr_un address{};
-      address.sun_family = AF_UNIX;
-      if (path.size() >= sizeof(address.sun_path)) {
-        return false;
-      }
-      std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-      const int handle = ::socket(AF_UNIX, SOCK_STREAM, 0);
-      const bool bound = handle >= 0 && ::bind(handle, reinterpret_cast<sockaddr*>(&address),
-                                               sizeof(address)) == 0;
-      if (handle >= 0) {
-        ::close(handle);
-      }
-      return bound;
-    }
-  }
-  return false;
-}
-
-std::map<std::string, std::string> folderContents(const std::string& folder) {
-  std::map<std::string, std::string> contents;
-  for (const std::string& name : testsupport::folderEntries(folder)) {
-    const std::string path = folder + "/" + name;
-    struct stat info;
-    std::string& entry = contents[name];
-    if (::lstat(path.c_str(), &info) != 0) {
-      entry = "<gone>";
-    } else if (S_ISREG(info.st_mode)) {
-      entry = testsupport::readFile(path);
-    } else if (S_ISLNK(info.st_mode)) {
-      char target[4096];
-      const ssize_t length = ::readlink(path.c_str(), target, sizeof(target));
-      entry = "<link to " + std::string(target, size_t(length > 0 ? length : 0)) + ">";
-    } else {
-      entry = S_ISDIR(info.st_mode) ? "<directory>" : "<other>";
-    }
-  }
-  return contents;
 }
 
 }  // namespace PellisarFixtures

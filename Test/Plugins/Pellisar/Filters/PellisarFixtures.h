@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -38,15 +37,6 @@ struct NodeRecord {
   double x, y, z;
 };
 std::vector<NodeRecord> readNodeRecords(const std::string& path);
-
-// What may stand at a path instead of a file.
-enum class NonFile { Directory, Fifo, Socket };
-// Makes one at path; false when it cannot be made.
-bool makeNonFile(const std::string& path, NonFile kind);
-
-// Every entry of a folder, with the bytes of each regular file, the target of each symbolic link
-// and a mark for anything else: what a run left behind.
-std::map<std::string, std::string> folderContents(const std::string& folder);
 
 }  // namespace PellisarFixtures
 }  // namespace Velmora

@@ -1,12 +1,10 @@
 #pragma once
 
 // Builders of small volumes and plain readers of the slice mesher's outputs, for the tests.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,34 +57,6 @@ struct MeshRun {
     return texts;
   }
 };
-
-// Everything below folder by its path there: a file's bytes, "folder" or "link to <target>".
-inline std::map<std::string, std::string> snapshot(const std::string& folder,
-                                                   const std::string& below = "") {
-  std::map<std::string, std::string> entries;
-  for (const std::string& name : testsupport::folderEntries(folder + "/" + below)) {
-    const std::string relative = below + name;
-    const std::string path = folder + "/" + relative;
-    struct stat info;
-    if (::lstat(path.c_str(), &info) != 0) {
-      continue;
-    }
-    if (S_ISLNK(info.st_mode)) {
-      char target[4096];
-      const ssize_t length = ::readlink(path.c_str(), target, sizeof target - 1);
-      entries[relative] = "link to " + std::string(target, size_t(length > 0 ? length : 0));
-    } else if (S_ISDIR(info.st_mode)) {
-      entries[relative] = "folder";
-      const std::map<std::string, std::string> inside = snapshot(folder, relative + "/");
-      entries.insert(inside.begin(), inside.end());
-    } else if (S_ISREG(info.st_mode)) {
-      entries[relative] = testsupport::readFile(path);
-    } else {
-      entries[relative] = "special";
-    }
-  }
-  return entries;
-}
 
 // Descriptors of this process open on files below folder.
 inline size_t descriptorsOn(const std::string& folder) {

@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -8,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "FileCases.h"
 #include "FilterShellChecks.h"
 #include "MeshTestSupport.h"
 #include "Plugins/Tessaro/Filters/SMTempFile.h"
@@ -20,8 +19,10 @@ using Velmora::PipelineMessage;
 using Velmora::SMTempFile;
 using Velmora::SMVtkPolyDataWriter;
 
+using testsupport::Alias;
 using testsupport::bigEndian32;
 using testsupport::floatBits;
+using testsupport::NotAFile;
 
 namespace {
 
@@ -218,24 +219,17 @@ INSTANTIATE_TEST_SUITE_P(
 // inputs keep their bytes.
 TEST(SMVtkPolyDataWriter, OutputOverAnInputIsRefused) {
   for (const char* input : {"nodes.bin", "triangles.bin"}) {
-    for (const char* spelling : {"name", "dot-dot", "hard link", "symbolic link"}) {
-      SCOPED_TRACE(std::string(input) + " by " + spelling);
+    for (Alias alias : testsupport::allAliases()) {
+      SCOPED_TRACE(std::string(input) + " by " + testsupport::aliasName(alias));
       testsupport::TemporaryDirectory dir;
       const std::string nodes = nodeRecords(kSevenNodes);
       const std::string triangles = triangleRecords(kOneTriangle);
       testsupport::writeFile(dir.file("nodes.bin"), nodes);
       testsupport::writeFile(dir.file("triangles.bin"), triangles);
-      ASSERT_EQ(::mkdir(dir.file("sub").c_str(), 0755), 0);
-      std::string output = dir.file(input);
-      if (spelling[0] == 'd') {
-        output = dir.file("sub/../") + input;
-      } else if (spelling[0] == 'h') {
-        output = dir.file("out.vtk");
-        ASSERT_EQ(::link(dir.file(input).c_str(), output.c_str()), 0);
-      } else if (spelling[0] == 's') {
-        output = dir.file("out.vtk");
-        ASSERT_EQ(::symlink(input, output.c_str()), 0);
-      }
+      const bool linked = alias == Alias::HardLink || alias == Alias::SymbolicLink;
+      const std::string output =
+          testsupport::makeAlias(alias, dir.file(input), linked ? dir.file("out.vtk") : "");
+      ASSERT_FALSE(output.empty());
       const std::vector<std::string> entries = testsupport::folderEntries(dir.path());
       const std::string role = input[0] == 'n' ? "NodesFile" : "TrianglesFile";
       const std::string expected = "OutputVtkFile '" + output + "' is the same file as " + role +
@@ -266,15 +260,16 @@ TEST(SMVtkPolyDataWriter, OutputOverAnInputIsRefused) {
 TEST(SMVtkPolyDataWriter, PathsThatAreNoFilesAreRefusedAtOnce) {
   struct Case {
     const char* path;
-    bool fifo;  // else a folder
+    NotAFile kind;
     const char* message;
   };
   const std::vector<Case> cases = {
-      {"nodes.bin", true, "NodesFile '@/nodes.bin' is a FIFO, not a regular file"},
-      {"triangles.bin", false,
+      {"nodes.bin", NotAFile::Fifo, "NodesFile '@/nodes.bin' is a FIFO, not a regular file"},
+      {"triangles.bin", NotAFile::Directory,
        "TrianglesFile '@/triangles.bin' is a directory, not a regular file"},
-      {"out.vtk", true, "OutputVtkFile '@/out.vtk' is a FIFO; an output must be a file"},
-      {"out.vtk", false, "OutputVtkFile '@/out.vtk' is a directory; an output must be a file"}};
+      {"out.vtk", NotAFile::Fifo, "OutputVtkFile '@/out.vtk' is a FIFO; an output must be a file"},
+      {"out.vtk", NotAFile::Directory,
+       "OutputVtkFile '@/out.vtk' is a directory; an output must be a file"}};
   for (const Case& c : cases) {
     testsupport::TemporaryDirectory dir;
     std::string expected = c.message;
@@ -283,9 +278,7 @@ TEST(SMVtkPolyDataWriter, PathsThatAreNoFilesAreRefusedAtOnce) {
     testsupport::writeFile(dir.file("nodes.bin"), nodeRecords(kSevenNodes));
     testsupport::writeFile(dir.file("triangles.bin"), triangleRecords(kOneTriangle));
     std::remove(dir.file(c.path).c_str());
-    ASSERT_EQ(
-        c.fifo ? ::mkfifo(dir.file(c.path).c_str(), 0644) : ::mkdir(dir.file(c.path).c_str(), 0755),
-        0);
+    ASSERT_TRUE(testsupport::makeNotAFile(c.kind, dir.file(c.path)));
     SMVtkPolyDataWriter::Pointer writer = SMVtkPolyDataWriter::make();
     writer->setNodesFile(dir.file("nodes.bin"));
     writer->setTrianglesFile(dir.file("triangles.bin"));

@@ -3,16 +3,12 @@
 // file as it was and nothing new, and files of the temporary files' names are not touched.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <iostream>
 #include <iterator>
@@ -22,12 +18,15 @@
 #include <string>
 #include <vector>
 
+#include "FileCases.h"
 #include "MeshTestSupport.h"
 #include "SyntheticPolycrystal.h"
 #include "Tavo/TavoFileSystem.h"
 #include "TestSupport.h"
 
 using meshtest::MeshRun;
+using testsupport::Alias;
+using testsupport::NotAFile;
 using testsupport::TemporaryDirectory;
 using Velmora::DataContainer;
 using Velmora::PipelineMessage;
@@ -91,17 +90,6 @@ DataContainer::Pointer laterVolume() {
   return meshtest::makeVolume(4, 4, 4, std::vector<int32_t>(64, 4));
 }
 
-void makeSocket(const std::string& path) {
-  const int handle = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(handle, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  ASSERT_LT(path.size(), sizeof address.sun_path);
-  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-  EXPECT_EQ(::bind(handle, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  ::close(handle);
-}
-
 // ---- Outputs that would be one file --------------------------------------------------------
 
 struct SameFileCase {
@@ -131,7 +119,7 @@ TEST_P(VeskMarchingCubesSameFileTest, RefusedBeforeAnythingIsWritten) {
   }
   const std::string vtk = c.prepare(dir);
   run.filter->setVtkOutputFile(vtk);
-  const std::map<std::string, std::string> before = meshtest::snapshot(dir.path());
+  const std::map<std::string, std::string> before = testsupport::folderContents(dir.path());
   run.filter->Preflight();
   const std::string expected = inFolder(c.message, dir);
   if (expected.empty()) {
@@ -145,7 +133,7 @@ TEST_P(VeskMarchingCubesSameFileTest, RefusedBeforeAnythingIsWritten) {
   run.filter->execute();
   expectRefusal(*run.filter, -389, expected);
   EXPECT_FALSE(completed(run));
-  EXPECT_EQ(meshtest::snapshot(dir.path()), before);
+  EXPECT_EQ(testsupport::folderContents(dir.path()), before);
 }
 
 std::string writeUserFile(const TemporaryDirectory& dir, const std::string& name) {
@@ -172,27 +160,29 @@ INSTANTIATE_TEST_SUITE_P(
                      kSameAsKeptNodes},
         SameFileCase{"KeptTrianglesFileThroughDotDot", false, true,
                      [](const TemporaryDirectory& d) {
-                       ::mkdir(d.file("sub").c_str(), 0755);
-                       return d.file("sub/../g_triangles.bin");
+                       return testsupport::makeAlias(Alias::DotDot, d.file("g_triangles.bin"));
                      },
                      "VtkOutputFile '@/sub/../g_triangles.bin' is the same file as "
                      "StlOutputDirectory + StlFilePrefix + triangles.bin '@/g_triangles.bin'; "
                      "each output needs a file of its own"},
         SameFileCase{"KeptNodesFileByHardLink", false, true,
                      [](const TemporaryDirectory& d) {
-                       ::link(writeUserFile(d, "g_nodes.bin").c_str(), d.file("mesh.vtk").c_str());
-                       return d.file("mesh.vtk");
+                       return testsupport::makeAlias(
+                           Alias::HardLink, writeUserFile(d, "g_nodes.bin"), d.file("mesh.vtk"));
                      },
                      kMeshIsKeptNodes},
         SameFileCase{"KeptNodesFileBySymbolicLink", false, true,
                      [](const TemporaryDirectory& d) {
-                       ::symlink("g_nodes.bin", d.file("mesh.vtk").c_str());
-                       return d.file("mesh.vtk");
+                       return testsupport::makeAlias(Alias::SymbolicLink, d.file("g_nodes.bin"),
+                                                     d.file("mesh.vtk"));
                      },
                      kMeshIsKeptNodes},
         SameFileCase{"KeptFilesLinkedToEachOther", false, true,
                      [](const TemporaryDirectory& d) {
-                       ::symlink("g_triangles.bin", d.file("g_nodes.bin").c_str());
+                       EXPECT_FALSE(testsupport::makeAlias(Alias::SymbolicLink,
+                                                           d.file("g_triangles.bin"),
+                                                           d.file("g_nodes.bin"))
+                                        .empty());
                        return d.file("mesh.vtk");
                      },
                      "StlOutputDirectory + StlFilePrefix + triangles.bin '@/g_triangles.bin' is "
@@ -226,12 +216,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Outputs that are no files -------------------------------------------------------------
 
-enum class Special { Fifo, Socket, Folder };
-
 struct NotAFileCase {
   const char* name;
   const char* path;  // in the test folder
-  Special kind;
+  NotAFile kind;
   bool deleteTempFiles;
   const char* stlDirectory;  // relative to the test folder; null: the folder itself
   int32_t condition;         // of Preflight (0: passes) and execute
@@ -251,24 +239,14 @@ TEST_P(VeskMarchingCubesNotAFileTest, RefusedAtOnce) {
   if (std::string(c.path).find('/') != std::string::npos) {
     ASSERT_EQ(::mkdir(TavoFileSystem::parentFolder(path).c_str(), 0755), 0);
   }
-  switch (c.kind) {
-    case Special::Fifo:
-      ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
-      break;
-    case Special::Socket:
-      makeSocket(path);
-      break;
-    case Special::Folder:
-      ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
-      break;
-  }
+  ASSERT_TRUE(testsupport::makeNotAFile(c.kind, path)) << path;
   DataContainer::Pointer volume = laterVolume();
   MeshRun run(*volume, dir, true);
   run.filter->setDeleteTempFiles(c.deleteTempFiles);
   if (c.stlDirectory != nullptr) {
     run.filter->setStlOutputDirectory(dir.file(c.stlDirectory));
   }
-  const std::map<std::string, std::string> before = meshtest::snapshot(dir.path());
+  const std::map<std::string, std::string> before = testsupport::folderContents(dir.path());
   run.filter->Preflight();
   if (c.message[0] == '\0') {
     expectNoRefusal(*run.filter, -389);
@@ -285,29 +263,29 @@ TEST_P(VeskMarchingCubesNotAFileTest, RefusedAtOnce) {
       },
       30);
   EXPECT_EQ(status, 0) << "-1: the run blocked or crashed; 1: it ended with another condition";
-  EXPECT_EQ(meshtest::snapshot(dir.path()), before);
+  EXPECT_EQ(testsupport::folderContents(dir.path()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, VeskMarchingCubesNotAFileTest,
     testing::Values(
-        NotAFileCase{"VtkFileIsAFifo", "mesh.vtk", Special::Fifo, true, nullptr, -389,
+        NotAFileCase{"VtkFileIsAFifo", "mesh.vtk", NotAFile::Fifo, true, nullptr, -389,
                      "VtkOutputFile '@/mesh.vtk' is a FIFO; an output must be a file"},
-        NotAFileCase{"VtkFileIsASocket", "mesh.vtk", Special::Socket, true, nullptr, -389,
+        NotAFileCase{"VtkFileIsASocket", "mesh.vtk", NotAFile::Socket, true, nullptr, -389,
                      "VtkOutputFile '@/mesh.vtk' is a socket; an output must be a file"},
-        NotAFileCase{"VtkFileIsAFolder", "mesh.vtk", Special::Folder, true, nullptr, -389,
+        NotAFileCase{"VtkFileIsAFolder", "mesh.vtk", NotAFile::Directory, true, nullptr, -389,
                      "VtkOutputFile '@/mesh.vtk' is a directory; an output must be a file"},
-        NotAFileCase{"KeptNodesFileIsAFifo", "g_nodes.bin", Special::Fifo, false, nullptr, -389,
+        NotAFileCase{"KeptNodesFileIsAFifo", "g_nodes.bin", NotAFile::Fifo, false, nullptr, -389,
                      "StlOutputDirectory + StlFilePrefix + nodes.bin '@/g_nodes.bin' is a FIFO; "
                      "the temporary file of that name must be a file"},
-        NotAFileCase{"TrianglesNameIsASocket", "g_triangles.bin", Special::Socket, true, nullptr,
+        NotAFileCase{"TrianglesNameIsASocket", "g_triangles.bin", NotAFile::Socket, true, nullptr,
                      -389,
                      "StlOutputDirectory + StlFilePrefix + triangles.bin '@/g_triangles.bin' is "
                      "a socket; the temporary file of that name must be a file"},
-        NotAFileCase{"StlOutputDirectoryIsAFifo", "out", Special::Fifo, true, "out", -389,
+        NotAFileCase{"StlOutputDirectoryIsAFifo", "out", NotAFile::Fifo, true, "out", -389,
                      "StlOutputDirectory '@/out' is a FIFO, not a directory"},
         // Known only once the grain is met: its file cannot be made and the run fails.
-        NotAFileCase{"GrainFileIsAFifo", "g_STL_Files/g_4.stl", Special::Fifo, true, nullptr, -1,
+        NotAFileCase{"GrainFileIsAFifo", "g_STL_Files/g_4.stl", NotAFile::Fifo, true, nullptr, -1,
                      ""}),
     [](const testing::TestParamInfo<NotAFileCase>& info) { return std::string(info.param.name); });
 
@@ -418,7 +396,7 @@ TEST_P(VeskMarchingCubesFailedRunTest, LeavesEveryEarlierFileAsItWas) {
       first.filter->execute();
       ASSERT_EQ(first.filter->errorCondition(), 0);
     }
-    const std::map<std::string, std::string> before = meshtest::snapshot(dir.path());
+    const std::map<std::string, std::string> before = testsupport::folderContents(dir.path());
     DataContainer::Pointer volume = laterVolume();
     MeshRun run(*volume, dir, c.stl);
     run.filter->setDeleteTempFiles(c.deleteTempFiles);
@@ -441,7 +419,7 @@ TEST_P(VeskMarchingCubesFailedRunTest, LeavesEveryEarlierFileAsItWas) {
     EXPECT_LT(run.filter->errorCondition(), 0);
     EXPECT_FALSE(run.errors().empty());
     EXPECT_FALSE(completed(run));
-    EXPECT_EQ(meshtest::snapshot(dir.path()), before);
+    EXPECT_EQ(testsupport::folderContents(dir.path()), before);
   }
 }
 
@@ -519,7 +497,7 @@ TEST(VeskMarchingCubesOutputs, KilledRunLeavesTheEarlierFiles) {
     first.filter->execute();
     ASSERT_EQ(first.filter->errorCondition(), 0);
   }
-  const std::map<std::string, std::string> before = meshtest::snapshot(dir.path());
+  const std::map<std::string, std::string> before = testsupport::folderContents(dir.path());
   DataContainer::Pointer later = laterVolume();
   const int status = testsupport::runInChild(
       [&]() {
@@ -531,7 +509,7 @@ TEST(VeskMarchingCubesOutputs, KilledRunLeavesTheEarlierFiles) {
       },
       30);
   EXPECT_EQ(status, -1) << "the run was not killed";
-  std::map<std::string, std::string> after = meshtest::snapshot(dir.path());
+  std::map<std::string, std::string> after = testsupport::folderContents(dir.path());
   size_t temporary = 0;
   for (auto it = after.begin(); it != after.end();) {
     const size_t slash = it->first.rfind('/');

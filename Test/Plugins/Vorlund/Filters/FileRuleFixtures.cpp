@@ -3,57 +3,13 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
-
-#include <cstring>
 
 #include "TestSupport.h"
 #include "VelmoraLib/Common/PipelineMessage.h"
 
 namespace filerules {
-
-const char* spellingName(Spelling spelling) {
-  static const char* const kNames[] = {"SamePath", "DotDot", "HardLink", "SymbolicLink"};
-  return kNames[int(spelling)];
-}
-
-const char* notAFileName(NotAFile kind) {
-  static const char* const kNames[] = {"FIFO", "Socket", "Directory"};
-  return kNames[int(kind)];
-}
-
-const char* notAFileText(NotAFile kind) {
-  static const char* const kTexts[] = {"a FIFO", "a socket", "a directory"};
-  return kTexts[int(kind)];
-}
-
-bool makeNotAFile(NotAFile kind, const std::string& path) {
-  switch (kind) {
-    case NotAFile::Fifo:
-      return ::mkfifo(path.c_str(), 0666) == 0;
-    case NotAFile::Directory:
-      return ::mkdir(path.c_str(), 0777) == 0;
-    case NotAFile::Socket: {
-      sockaddr_un address{};
-      address.sun_family = AF_UNIX;
-      if (path.size() >= sizeof(address.sun_path)) {
-        return false;
-      }
-      std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-      const int handle = ::socket(AF_UNIX, SOCK_STREAM, 0);
-      const bool bound =
-          handle >= 0 && ::bind(handle, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-      if (handle >= 0) {
-        ::close(handle);
-      }
-      return bound;
-    }
-  }
-  return false;
-}
 
 const char* fullDiskName(FullDisk kind) {
   return kind == FullDisk::FileSizeLimit ? "FileSizeLimit" : "SmallTmpfs";

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the tests of the filters' file rules share: things that are no regular file, the two ways
-// of a full disk, and one text of what a run reported.
+// What the tests of the filters' file rules share: the two ways of a full disk, and one text of
+// what a run reported.
 
 #include <functional>
 #include <string>
@@ -10,18 +10,6 @@
 #include "VelmoraLib/Common/AbstractFilter.h"
 
 namespace filerules {
-
-// Ways of naming one file twice: the same path, a path through "..", a hard link, a symbolic link.
-enum class Spelling { SamePath, DotDot, HardLink, SymbolicLink };
-const char* spellingName(Spelling spelling);
-
-enum class NotAFile { Fifo, Socket, Directory };
-
-// "FIFO", "Socket", "Directory", for test names; the article form is what the messages use.
-const char* notAFileName(NotAFile kind);
-const char* notAFileText(NotAFile kind);  // "a FIFO", "a socket", "a directory"
-// Makes it at path (a socket bound and closed, its name left); false when it cannot.
-bool makeNotAFile(NotAFile kind, const std::string& path);
 
 // Where writes fail for want of room: under a file-size limit (no file may grow past the bytes,
 // EFBIG), or on a tmpfs of that size mounted over a folder in a child's own mount namespace

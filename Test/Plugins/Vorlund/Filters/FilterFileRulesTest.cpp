@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "FileCases.h"
 #include "FileRuleFixtures.h"
 #include "MeshFixtures.h"
 #include "Plugins/Vorlund/Filters/ZarnNodesTrianglesToStl.h"
@@ -25,9 +26,8 @@
 
 using filerules::entries;
 using filerules::FullDisk;
-using filerules::NotAFile;
-using filerules::Spelling;
-using filerules::spellingName;
+using testsupport::Alias;
+using testsupport::NotAFile;
 using testsupport::readFile;
 using testsupport::TemporaryDirectory;
 using testsupport::writeFile;
@@ -216,7 +216,7 @@ TEST(ConverterLineRule, BlankLinesAndAMissingFinalLineFeedAreAccepted) {
 
 // ---- No output over an input ----------------------------------------------------------------
 
-using SameFileCase = std::tuple<Converter, Spelling, bool /*the nodes file*/>;
+using SameFileCase = std::tuple<Converter, Alias, bool /*the nodes file*/>;
 
 class ConverterSameFileTest : public testing::TestWithParam<SameFileCase> {};
 
@@ -224,27 +224,25 @@ class ConverterSameFileTest : public testing::TestWithParam<SameFileCase> {};
 // with both parameters named, and no file changes or appears. The VTK converter refuses in
 // Preflight too; the STL converter's files are known once the grain ids are read.
 TEST_P(ConverterSameFileTest, AnOutputThatIsAnInputIsRefusedBeforeAnythingIsWritten) {
-  const auto [which, spelling, nodesIsHit] = GetParam();
+  const auto [which, alias, nodesIsHit] = GetParam();
   TemporaryDirectory dir;
   ASSERT_EQ(::mkdir(dir.file("in").c_str(), 0777), 0);
   ASSERT_EQ(::mkdir(dir.file("out").c_str(), 0777), 0);
   // The file the run writes (the STL one of grain 5), and the parameter that leads to it.
   const std::string written = dir.file(which == Converter::Vtk ? "out/mesh.vtk" : "out/g5.stl");
   std::string output = which == Converter::Vtk ? written : dir.file("out");
-  if (spelling == Spelling::DotDot) {
-    output = which == Converter::Vtk ? dir.file("out/../out/mesh.vtk") : dir.file("out/../out");
-  }
   // The input that is hit lives at the written path, or is linked from there.
-  const bool linked = spelling == Spelling::HardLink || spelling == Spelling::SymbolicLink;
+  const bool linked = alias == Alias::HardLink || alias == Alias::SymbolicLink;
   const std::string hit = linked ? dir.file("in/hit.txt") : written;
   const std::string nodes = nodesIsHit ? hit : dir.file("in/nodes.txt");
   const std::string triangles = nodesIsHit ? dir.file("in/triangles.txt") : hit;
   writeFile(nodes, kNodes);
   writeFile(triangles, kTriangles);
-  if (spelling == Spelling::HardLink) {
-    ASSERT_EQ(::link(hit.c_str(), written.c_str()), 0);
-  } else if (spelling == Spelling::SymbolicLink) {
-    ASSERT_EQ(::symlink("../in/hit.txt", written.c_str()), 0);
+  if (linked) {
+    ASSERT_EQ(testsupport::makeAlias(alias, hit, written), written);
+  } else {
+    output = testsupport::makeAlias(alias, output);
+    ASSERT_FALSE(output.empty());
   }
   const std::string before = entries(dir.file("in")) + " | " + entries(dir.file("out"));
 
@@ -265,13 +263,11 @@ TEST_P(ConverterSameFileTest, AnOutputThatIsAnInputIsRefusedBeforeAnythingIsWrit
 
 INSTANTIATE_TEST_SUITE_P(Spellings, ConverterSameFileTest,
                          testing::Combine(testing::Values(Converter::Vtk, Converter::Stl),
-                                          testing::Values(Spelling::SamePath, Spelling::DotDot,
-                                                          Spelling::HardLink,
-                                                          Spelling::SymbolicLink),
+                                          testing::ValuesIn(testsupport::allAliases()),
                                           testing::Bool()),
                          [](const testing::TestParamInfo<SameFileCase>& info) {
                            return std::string(converterName(std::get<0>(info.param))) +
-                                  spellingName(std::get<1>(info.param)) +
+                                  testsupport::aliasName(std::get<1>(info.param)) +
                                   (std::get<2>(info.param) ? "Nodes" : "Triangles");
                          });
 
@@ -286,14 +282,14 @@ struct NotAFileCase {
 };
 
 void PrintTo(const NotAFileCase& c, std::ostream* out) {
-  *out << converterName(c.converter) << int(c.role) << filerules::notAFileName(c.kind);
+  *out << converterName(c.converter) << int(c.role) << testsupport::notAFileName(c.kind);
 }
 
 std::vector<NotAFileCase> notAFileCases() {
   std::vector<NotAFileCase> cases;
   for (Converter converter : {Converter::Vtk, Converter::Stl}) {
     for (Role role : {Role::Nodes, Role::Triangles, Role::Output, Role::StlFolder}) {
-      for (NotAFile kind : {NotAFile::Fifo, NotAFile::Socket, NotAFile::Directory}) {
+      for (NotAFile kind : testsupport::allNotAFiles()) {
         // A folder is what the STL converter's folder should be.
         if (role != Role::StlFolder ||
             (converter == Converter::Stl && kind != NotAFile::Directory)) {
@@ -321,7 +317,7 @@ TEST_P(ConverterNotAFileTest, IsRefusedAtOnceSayingWhatItIs) {
   writeFile(triangles, kTriangles);
   std::string special;
   std::string refusal;
-  const std::string what = filerules::notAFileText(c.kind);
+  const std::string what = testsupport::notAFileText(c.kind);
   switch (c.role) {
     case Role::Nodes:
       special = nodes = dir.file("special");
@@ -342,7 +338,7 @@ TEST_P(ConverterNotAFileTest, IsRefusedAtOnceSayingWhatItIs) {
       refusal = "OutputStlDirectory '" + special + "' is " + what + ", not a directory";
       break;
   }
-  ASSERT_TRUE(filerules::makeNotAFile(c.kind, special)) << special;
+  ASSERT_TRUE(testsupport::makeNotAFile(c.kind, special)) << special;
   // Preflight knows no grain's file yet.
   const bool preflightRefuses = !(c.converter == Converter::Stl && c.role == Role::Output);
   const std::string report = dir.file("report.txt");
@@ -365,7 +361,7 @@ TEST_P(ConverterNotAFileTest, IsRefusedAtOnceSayingWhatItIs) {
 std::string notAFileCaseName(const testing::TestParamInfo<NotAFileCase>& info) {
   const char* const roles[] = {"Nodes", "Triangles", "Output", "StlFolder"};
   return std::string(converterName(info.param.converter)) + roles[int(info.param.role)] +
-         filerules::notAFileName(info.param.kind);
+         testsupport::notAFileName(info.param.kind);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ConverterNotAFileTest, testing::ValuesIn(notAFileCases()),

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "FileCases.h"
 #include "FileRuleFixtures.h"
 #include "FilterShellChecks.h"
 #include "MeshFixtures.h"
@@ -395,33 +396,30 @@ void setOutput(ZarnSurfaceMeshing2Filter& filter, int which, const std::string& 
   }
 }
 
-// The spelling, and the pair of outputs as (first, second) of nodes 0, edges 1, triangles 2.
-using SameOutputCase = std::tuple<filerules::Spelling, std::pair<int, int>>;
+// The alias, and the pair of outputs as (first, second) of nodes 0, edges 1, triangles 2.
+using SameOutputCase = std::tuple<testsupport::Alias, std::pair<int, int>>;
 
 class ZarnSurfaceMeshing2SameOutputTest : public testing::TestWithParam<SameOutputCase> {};
 
 // Two of the three outputs name one file, spelled four ways: refused in Preflight and execute
 // with both parameters named, and nothing is written.
 TEST_P(ZarnSurfaceMeshing2SameOutputTest, TwoOutputsOnOneFileAreRefused) {
-  using filerules::Spelling;
-  const filerules::Spelling spelling = std::get<0>(GetParam());
+  using testsupport::Alias;
+  const Alias alias = std::get<0>(GetParam());
   const auto [first, second] = std::get<1>(GetParam());
   TemporaryDirectory dir;
   ASSERT_EQ(::mkdir(dir.file("mesh").c_str(), 0777), 0);
   ZarnSurfaceMeshing2Filter::Pointer filter = filterWritingTo(dir.path());
   const std::string names[3] = {"nodes.txt", "edges.txt", "triangles.txt"};
   const std::string firstPath = dir.file("mesh/" + names[first]);
-  std::string secondPath = firstPath;
-  if (spelling == Spelling::DotDot) {
-    secondPath = dir.file("mesh/../mesh/" + names[first]);
-  } else if (spelling != Spelling::SamePath) {
+  const bool linked = alias == Alias::HardLink || alias == Alias::SymbolicLink;
+  if (linked) {
     // A file from an earlier run, named again through a link.
     testsupport::writeFile(firstPath, "earlier");
-    secondPath = dir.file("mesh/other.txt");
-    ASSERT_EQ(spelling == Spelling::HardLink ? ::link(firstPath.c_str(), secondPath.c_str())
-                                             : ::symlink(names[first].c_str(), secondPath.c_str()),
-              0);
   }
+  const std::string secondPath =
+      testsupport::makeAlias(alias, firstPath, linked ? dir.file("mesh/other.txt") : "");
+  ASSERT_FALSE(secondPath.empty());
   setOutput(*filter, first, firstPath);
   setOutput(*filter, second, secondPath);
   const std::string before = filerules::entries(dir.file("mesh"));
@@ -432,24 +430,22 @@ TEST_P(ZarnSurfaceMeshing2SameOutputTest, TwoOutputsOnOneFileAreRefused) {
                               firstPath + "'; each output needs a file of its own [-383]\n";
   EXPECT_EQ(preflightThenExecute(*filter, volume), refused + "--\n" + refused);
   EXPECT_EQ(filerules::entries(dir.file("mesh")), before);
-  if (spelling == Spelling::HardLink || spelling == Spelling::SymbolicLink) {
+  if (linked) {
     EXPECT_EQ(testsupport::readFile(firstPath), "earlier");
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Spellings, ZarnSurfaceMeshing2SameOutputTest,
-    testing::Combine(testing::Values(filerules::Spelling::SamePath, filerules::Spelling::DotDot,
-                                     filerules::Spelling::HardLink,
-                                     filerules::Spelling::SymbolicLink),
-                     testing::Values(std::pair{0, 1}, std::pair{0, 2}, std::pair{1, 2})),
-    [](const testing::TestParamInfo<SameOutputCase>& info) {
-      return std::string(filerules::spellingName(std::get<0>(info.param))) +
-             kOutputKeys[std::get<1>(info.param).first] +
-             kOutputKeys[std::get<1>(info.param).second];
-    });
+INSTANTIATE_TEST_SUITE_P(Spellings, ZarnSurfaceMeshing2SameOutputTest,
+                         testing::Combine(testing::ValuesIn(testsupport::allAliases()),
+                                          testing::Values(std::pair{0, 1}, std::pair{0, 2},
+                                                          std::pair{1, 2})),
+                         [](const testing::TestParamInfo<SameOutputCase>& info) {
+                           return std::string(testsupport::aliasName(std::get<0>(info.param))) +
+                                  kOutputKeys[std::get<1>(info.param).first] +
+                                  kOutputKeys[std::get<1>(info.param).second];
+                         });
 
-using NotAFileOutputCase = std::tuple<filerules::NotAFile, int /*output*/>;
+using NotAFileOutputCase = std::tuple<testsupport::NotAFile, int /*output*/>;
 
 class ZarnSurfaceMeshing2NotAFileTest : public testing::TestWithParam<NotAFileOutputCase> {};
 
@@ -462,7 +458,7 @@ TEST_P(ZarnSurfaceMeshing2NotAFileTest, OutputThatIsNoFileIsRefusedAtOnce) {
   ZarnSurfaceMeshing2Filter::Pointer filter = filterWritingTo(dir.path());
   const std::string names[3] = {"nodes.txt", "edges.txt", "triangles.txt"};
   const std::string special = dir.file("mesh/" + names[which]);
-  ASSERT_TRUE(filerules::makeNotAFile(kind, special));
+  ASSERT_TRUE(testsupport::makeNotAFile(kind, special));
   meshtest::Volume volume = meshtest::filledVolume(4, 4, 4, -1, 0);
   volume.at(1, 1, 1) = 1;
   const std::string report = dir.file("report.txt");
@@ -474,19 +470,17 @@ TEST_P(ZarnSurfaceMeshing2NotAFileTest, OutputThatIsNoFileIsRefusedAtOnce) {
       20);
   ASSERT_EQ(status, 0) << "the run did not end within 20 s";
   const std::string refused = "condition -383\n" + std::string(kOutputKeys[which]) + " '" +
-                              special + "' is " + filerules::notAFileText(kind) +
+                              special + "' is " + testsupport::notAFileText(kind) +
                               "; an output must be a file [-383]\n";
   EXPECT_EQ(testsupport::readFile(report), refused + "--\n" + refused);
   EXPECT_EQ(filerules::entries(dir.file("mesh")), names[which]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ZarnSurfaceMeshing2NotAFileTest,
-                         testing::Combine(testing::Values(filerules::NotAFile::Fifo,
-                                                          filerules::NotAFile::Socket,
-                                                          filerules::NotAFile::Directory),
+                         testing::Combine(testing::ValuesIn(testsupport::allNotAFiles()),
                                           testing::Values(0, 1, 2)),
                          [](const testing::TestParamInfo<NotAFileOutputCase>& info) {
-                           return std::string(filerules::notAFileName(std::get<0>(info.param))) +
+                           return std::string(testsupport::notAFileName(std::get<0>(info.param))) +
                                   kOutputKeys[std::get<1>(info.param)];
                          });
 
