@@ -160,23 +160,29 @@ std::FILE* tavoOpenRegularInputStream(const std::string& path, std::string* prob
 
 TavoFileIdentity TavoFileIdentity::of(const std::string& path) {
   TavoFileIdentity identity;
+  identity.path = path;
   struct stat info;
   if (!path.empty() && ::stat(path.c_str(), &info) == 0) {
     identity.exists = true;
     identity.kind = tavoPathKindOfMode(info.st_mode);
     identity.device = info.st_dev;
     identity.inode = info.st_ino;
-  } else if (!path.empty()) {
-    identity.path = normalisedPath(path);
   }
   return identity;
+}
+
+const std::string& TavoFileIdentity::normalised() const {
+  if (m_Normalised.empty() && !path.empty()) {
+    m_Normalised = normalisedPath(path);
+  }
+  return m_Normalised;
 }
 
 bool TavoFileIdentity::sameAs(const TavoFileIdentity& other) const {
   if (exists || other.exists) {
     return exists && other.exists && device == other.device && inode == other.inode;
   }
-  return !path.empty() && path == other.path;
+  return !path.empty() && !other.path.empty() && normalised() == other.normalised();
 }
 
 bool tavoSameFile(const std::string& first, const std::string& second) {
@@ -213,8 +219,9 @@ std::string TavoPathCheck::clashOf(const std::vector<Entry>& known, const Entry&
     return quoted(output.role, output.path) + " is " + tavoPathKindText(kind) +
            "; an output must be a file";
   }
+  // Only a file that is there can be an input: one that is missing needs no keeping.
   const size_t inputs = m_Inputs.size();
-  for (size_t i = 0; i < inputs; ++i) {
+  for (size_t i = 0; output.identity.exists && i < inputs; ++i) {
     if (output.identity.sameAs(known[i].identity)) {
       return quoted(output.role, output.path) + " is the same file as " +
              quoted(known[i].role, known[i].path) + "; an output may not replace an input";

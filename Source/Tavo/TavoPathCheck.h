@@ -34,16 +34,21 @@ bool tavoSameFile(const std::string& first, const std::string& second);
 std::string tavoSentence(std::string problem);
 
 // What a path names for the checks: the device and inode of what exists there (its links
-// followed), else the path made absolute with its folder resolved.
+// followed), else the path made absolute with its folder resolved (worked out only when two
+// paths that name nothing are compared).
 struct TavoFileIdentity {
   bool exists = false;
   TavoPathKind kind = TavoPathKind::Missing;
   unsigned long long device = 0;
   unsigned long long inode = 0;
-  std::string path;  // only where nothing exists
+  std::string path;  // as given
 
   static TavoFileIdentity of(const std::string& path);
   bool sameAs(const TavoFileIdentity& other) const;
+
+ private:
+  const std::string& normalised() const;
+  mutable std::string m_Normalised;
 };
 
 // The checks a run makes of its file parameters before anything is opened for writing: every

@@ -13,9 +13,14 @@ bool acceptFileParameters(AbstractFilter& filter, const TavoPathCheck& check, in
   if (problem.empty()) {
     return true;
   }
+  refuseFileParameter(filter, problem, code, kind);
+  return false;
+}
+
+void refuseFileParameter(AbstractFilter& filter, const std::string& problem, int32_t code,
+                         int32_t kind) {
   filter.appendPipelineMessage(PipelineMessage(filter.filterLabel(), problem, code, kind, -1));
   filter.setErrorCondition(code);
-  return false;
 }
 
 }  // namespace Velmora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "VelmoraLib/Common/PipelineMessage.h"
 
@@ -16,5 +17,8 @@ class AbstractFilter;
 // and kind, and code becomes the error condition. True when there is none.
 bool acceptFileParameters(AbstractFilter& filter, const TavoPathCheck& check, int32_t code,
                           int32_t kind = PipelineMessage::Error);
+// The same for one problem already found.
+void refuseFileParameter(AbstractFilter& filter, const std::string& problem, int32_t code,
+                         int32_t kind = PipelineMessage::Error);
 
 }  // namespace Velmora

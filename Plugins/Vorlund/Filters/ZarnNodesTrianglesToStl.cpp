@@ -226,12 +226,13 @@ void ZarnNodesTrianglesToStl::convert(TavoOutputSet& outputs) {
     }
   }
   // No grain's file may replace an input; the check is made for every file before any is made.
+  TavoPathCheck inputs;
+  addConverterInputs(inputs, m_NodesFile, m_TrianglesFile);
   for (int32_t grain : grains) {
-    TavoPathCheck check;
-    addConverterInputs(check, m_NodesFile, m_TrianglesFile);
-    check.addOutput("OutputStlDirectory's file for grain " + std::to_string(grain),
-                    grainFilePath(grain));
-    if (!acceptFileParameters(*this, check, kConverterFileProblem)) {
+    const std::string problem = inputs.outputProblem(
+        "OutputStlDirectory's file for grain " + std::to_string(grain), grainFilePath(grain));
+    if (!problem.empty()) {
+      refuseFileParameter(*this, problem, kConverterFileProblem);
       return;
     }
   }
