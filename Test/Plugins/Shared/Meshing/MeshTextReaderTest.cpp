@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "FileCases.h"
 #include "Plugins/Shared/Meshing/MeshTextReader.h"
 #include "TestSupport.h"
 
@@ -142,12 +142,14 @@ TEST(MeshTextReader, NegativeZeroKeepsItsSign) {
 
 TEST(MeshTextReader, WhatIsNoRegularFileIsRefusedAtOnce) {
   TemporaryDirectory dir;
-  ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0666), 0);
   MeshTextReader reader;
-  EXPECT_FALSE(reader.open(dir.file("fifo")));
-  EXPECT_EQ(reader.error(), dir.file("fifo") + ": it is a FIFO, not a regular file");
-  EXPECT_FALSE(reader.open(dir.path()));
-  EXPECT_EQ(reader.error(), dir.path() + ": it is a directory, not a regular file");
+  for (testsupport::NotAFile kind : testsupport::allNotAFiles()) {
+    const std::string path = dir.file(testsupport::notAFileName(kind));
+    ASSERT_TRUE(testsupport::makeNotAFile(kind, path));
+    EXPECT_FALSE(reader.open(path));
+    EXPECT_EQ(reader.error(),
+              path + ": it is " + testsupport::notAFileText(kind) + ", not a regular file");
+  }
   EXPECT_FALSE(reader.open(dir.file("missing")));
   EXPECT_EQ(reader.error(), dir.file("missing") + ": No such file or directory");
 }
