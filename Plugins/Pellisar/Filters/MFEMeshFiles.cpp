@@ -314,16 +314,6 @@ bool writeUcdSnapshot(TavoOutputSet& outputs, const std::string& path, const MFE
                      [&mesh](meshing::BufferedFileWriter& out) { writeUcdLayout(out, mesh); });
 }
 
-bool writeSmoothedNodes(const std::string& path, const MFEMesh& mesh, std::string& error) {
-  TavoOutputSet outputs;
-  return writeSmoothedNodes(outputs, path, mesh, error) && commitOutputs(outputs, error);
-}
-
-bool writeUcdSnapshot(const std::string& path, const MFEMesh& mesh, std::string& error) {
-  TavoOutputSet outputs;
-  return writeUcdSnapshot(outputs, path, mesh, error) && commitOutputs(outputs, error);
-}
-
 bool commitOutputs(TavoOutputSet& outputs, std::string& error) {
   if (outputs.commitAll()) {
     return true;

@@ -56,10 +56,6 @@ bool writeSmoothedNodes(TavoOutputSet& outputs, const std::string& path, const M
 bool writeUcdSnapshot(TavoOutputSet& outputs, const std::string& path, const MFEMesh& mesh,
                       std::string& error);
 
-// Each as a file on its own: renamed onto path once it is complete.
-bool writeSmoothedNodes(const std::string& path, const MFEMesh& mesh, std::string& error);
-bool writeUcdSnapshot(const std::string& path, const MFEMesh& mesh, std::string& error);
-
 // Renames every member of outputs onto its name; false with the error when one fails.
 bool commitOutputs(TavoOutputSet& outputs, std::string& error);
 

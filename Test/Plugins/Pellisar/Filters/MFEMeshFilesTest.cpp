@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "Plugins/Pellisar/Filters/MFEMeshFiles.h"
+#include "Tavo/TavoOutputFile.h"
 #include "TestSupport.h"
 
 namespace Velmora {
@@ -34,6 +35,19 @@ bool readEdgesText(const std::string& text, MFEMesh& mesh, std::string& console,
 }
 
 std::vector<int32_t> links(const MFEMesh& mesh) { return mesh.tripleLinks; }
+
+// Each file as a set of its own, committed once it is complete.
+bool writeSmoothedNodes(const std::string& path, const MFEMesh& mesh, std::string& error) {
+  TavoOutputSet outputs;
+  return MFEMeshFiles::writeSmoothedNodes(outputs, path, mesh, error) &&
+         MFEMeshFiles::commitOutputs(outputs, error);
+}
+
+bool writeUcdSnapshot(const std::string& path, const MFEMesh& mesh, std::string& error) {
+  TavoOutputSet outputs;
+  return MFEMeshFiles::writeUcdSnapshot(outputs, path, mesh, error) &&
+         MFEMeshFiles::commitOutputs(outputs, error);
+}
 
 TEST(MFEMeshFiles, EdgesOfKindThreeLinkOnlyTripleLineNodes) {
   MFEMesh mesh = fiveNodes();
@@ -84,7 +98,7 @@ TEST(MFEMeshFiles, SmoothedNodesLayout) {
   mesh.coordinates = {1.5, 2.0, 0.25, -0.0000004, 123456.789, -7.0};
   TemporaryDirectory dir;
   std::string error;
-  ASSERT_TRUE(MFEMeshFiles::writeSmoothedNodes(dir.file("n.txt"), mesh, error)) << error;
+  ASSERT_TRUE(writeSmoothedNodes(dir.file("n.txt"), mesh, error)) << error;
   EXPECT_EQ(readFile(dir.file("n.txt")),
             "2\n"
             "     \t0\t3\t1.500000\t2.000000\t0.250000\n"
@@ -100,7 +114,7 @@ TEST(MFEMeshFiles, UcdSnapshotLayout) {
   mesh.triangleRegions = {5, -1, 7, 5};
   TemporaryDirectory dir;
   std::string error;
-  ASSERT_TRUE(MFEMeshFiles::writeUcdSnapshot(dir.file("s.inp"), mesh, error)) << error;
+  ASSERT_TRUE(writeUcdSnapshot(dir.file("s.inp"), mesh, error)) << error;
   EXPECT_EQ(readFile(dir.file("s.inp")),
             "3 2 2 2 0\n"
             "0 0.25 12.5 0.333333\n"
@@ -170,8 +184,8 @@ TEST(MFEMeshFiles, AFailedWriteKeepsTheEarlierFile) {
   {
     const testsupport::FileSizeLimit limit(1000);
     ASSERT_TRUE(limit.active());
-    nodesWritten = MFEMeshFiles::writeSmoothedNodes(nodes, mesh, nodesError);
-    snapshotWritten = MFEMeshFiles::writeUcdSnapshot(snapshot, mesh, snapshotError);
+    nodesWritten = writeSmoothedNodes(nodes, mesh, nodesError);
+    snapshotWritten = writeUcdSnapshot(snapshot, mesh, snapshotError);
   }
   EXPECT_FALSE(nodesWritten);
   EXPECT_EQ(nodesError, "Failed to write nodes output: " + nodes);
@@ -191,14 +205,14 @@ TEST(MFEMeshFiles, WritesThatFailAreReported) {
   TemporaryDirectory dir;
   const std::string missing = dir.file("missing/out.txt");
   std::string error;
-  EXPECT_FALSE(MFEMeshFiles::writeSmoothedNodes(missing, mesh, error));
+  EXPECT_FALSE(writeSmoothedNodes(missing, mesh, error));
   EXPECT_EQ(error, "Failed to open nodes output: " + missing);
-  EXPECT_FALSE(MFEMeshFiles::writeUcdSnapshot(missing, mesh, error));
+  EXPECT_FALSE(writeUcdSnapshot(missing, mesh, error));
   EXPECT_EQ(error, "Failed to open: " + missing);
   if (testsupport::fileExists("/dev/full")) {
-    EXPECT_FALSE(MFEMeshFiles::writeSmoothedNodes("/dev/full", mesh, error));
+    EXPECT_FALSE(writeSmoothedNodes("/dev/full", mesh, error));
     EXPECT_EQ(error, "Failed to write nodes output: /dev/full");
-    EXPECT_FALSE(MFEMeshFiles::writeUcdSnapshot("/dev/full", mesh, error));
+    EXPECT_FALSE(writeUcdSnapshot("/dev/full", mesh, error));
     EXPECT_EQ(error, "Failed to write: /dev/full");
     EXPECT_TRUE(testsupport::fileExists("/dev/full")) << "only regular files are removed";
   }
