@@ -93,4 +93,43 @@ bool makeNotAFile(NotAFile kind, const std::string& path) {
   return false;
 }
 
+std::string smallDiskFolder(const std::string& work) { return work + "/disk"; }
+
+SmallDiskRun runOnSmallDisk(const std::string& work, const std::string& size,
+                            const std::string& name, const std::string& earlier,
+                            const std::string& program, const std::vector<std::string>& arguments) {
+  static const char* const kScript =
+      "disk=$1 size=$2 name=$3 work=$4; shift 4\n"
+      "mount -t tmpfs -o size=\"$size\" tmpfs \"$disk\" || exit 77\n"
+      "cp \"$work/earlier\" \"$disk/$name\" || exit 78\n"
+      "\"$@\" > \"$work/output\" 2>&1\n"
+      "echo $? > \"$work/status\"\n"
+      "ls -A \"$disk\" > \"$work/entries\"\n"
+      "cat \"$disk/$name\" > \"$work/after\"\n";
+  SmallDiskRun run;
+  const std::string disk = smallDiskFolder(work);
+  if (::mkdir(disk.c_str(), 0700) != 0 || !fileExists("/usr/bin/unshare")) {
+    return run;
+  }
+  writeFile(work + "/earlier", earlier);
+  std::vector<std::string> command = {"-rm", "/bin/sh", "-c", kScript, "sh",
+                                      disk,  size,      name, work,    program};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  const ProgramResult shell = runProgram("/usr/bin/unshare", command, 120);
+  if (shell.exitStatus != 0 || !fileExists(work + "/status")) {
+    return run;
+  }
+  run.mounted = true;
+  run.result.exitStatus = std::stoi(readFile(work + "/status"));
+  run.result.output = readFile(work + "/output");
+  run.bytes = readFile(work + "/after");
+  const std::string listing = readFile(work + "/entries");
+  for (size_t start = 0; start < listing.size();) {
+    const size_t end = listing.find('\n', start);
+    run.entries.push_back(listing.substr(start, end - start));
+    start = end == std::string::npos ? listing.size() : end + 1;
+  }
+  return run;
+}
+
 }  // namespace testsupport

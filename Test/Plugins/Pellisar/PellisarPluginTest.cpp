@@ -4,6 +4,7 @@
 
 #include <csignal>
 
+#include "FileCases.h"
 #include "PellisarFixtures.h"
 #include "PluginModuleSuite.h"
 #include "TestSupport.h"
@@ -128,28 +129,19 @@ TEST(PellisarThroughTheHost, AKilledRunLeavesTheEarlierFiles) {
 // and nothing else is left there. Needs a mount namespace of its own (unshare) for the tmpfs.
 TEST(PellisarThroughTheHost, AFullFileSystemKeepsTheEarlierFile) {
   testsupport::TemporaryDirectory dir;
-  const std::string full = dir.file("full");
-  ASSERT_EQ(mkdir(full.c_str(), 0755), 0);
+  const std::string full = testsupport::smallDiskFolder(dir.path());
   const std::vector<std::string> arguments = smoothingArguments(dir, 12, full + "/smoothed.txt", 3);
-  const char* const script =
-      "d=$1; shift\n"
-      "mount -t tmpfs -o size=16k tmpfs \"$d\" || exit 77\n"
-      "printf 'earlier nodes\\n' > \"$d/smoothed.txt\"\n"
-      "\"$@\"; echo \"@@status $?\"\n"
-      "echo @@content; cat \"$d/smoothed.txt\"; echo @@listing; ls -A \"$d\"\n";
-  std::vector<std::string> command = {"-rm", "/bin/sh",           "-c", script, "sh",
-                                      full,  PIPELINE_RUNNER_PATH};
-  command.insert(command.end(), arguments.begin(), arguments.end());
-  const testsupport::ProgramResult run = testsupport::runProgram("/usr/bin/unshare", command, 120);
-  if (run.output.find("@@status") == std::string::npos) {
-    GTEST_SKIP() << "no tmpfs in a namespace of our own here: " << run.output;
+  const testsupport::SmallDiskRun run = testsupport::runOnSmallDisk(
+      dir.path(), "16k", "smoothed.txt", "earlier nodes\n", PIPELINE_RUNNER_PATH, arguments);
+  if (!run.mounted) {
+    GTEST_SKIP() << "no tmpfs in a namespace of our own here";
   }
-  EXPECT_NE(std::string::npos,
-            run.output.find("Failed to write nodes output: " + full + "/smoothed.txt (code -1)\n"))
-      << run.output;
-  EXPECT_NE(std::string::npos,
-            run.output.find("@@status 1\n@@content\nearlier nodes\n@@listing\nsmoothed.txt\n"))
-      << run.output;
+  EXPECT_NE(std::string::npos, run.result.output.find("Failed to write nodes output: " + full +
+                                                      "/smoothed.txt (code -1)\n"))
+      << run.result.output;
+  EXPECT_EQ(run.result.exitStatus, 1) << run.result.output;
+  EXPECT_EQ(run.bytes, "earlier nodes\n");
+  EXPECT_EQ(run.entries, std::vector<std::string>{"smoothed.txt"});
 }
 
 // Two runs to one output at the same time: each writes a file of its own and renames it, so the

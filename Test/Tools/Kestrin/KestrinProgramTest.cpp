@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "ArrayFixtures.h"
-#include "FileArgumentCases.h"
 #include "FileCases.h"
 #include "SyntheticPolycrystal.h"
 #include "TestSupport.h"
@@ -362,8 +361,8 @@ TEST(KestrinProgram, FullFileSystemKeepsTheEarlierFile) {
   TemporaryDirectory dir;
   const std::string input = dir.file("in.h5voxel");
   ASSERT_GE(VoxelFileWriter::writeFile(input, *container), 0);
-  const std::string output = filecases::smallDiskFolder(dir.path()) + "/out.vtk";
-  const filecases::SmallDiskRun run = filecases::runOnSmallDisk(
+  const std::string output = testsupport::smallDiskFolder(dir.path()) + "/out.vtk";
+  const testsupport::SmallDiskRun run = testsupport::runOnSmallDisk(
       dir.path(), "64k", "out.vtk", "an earlier conversion", KESTRIN_PATH, {input, output});
   if (!run.mounted) {
     GTEST_SKIP() << "no tmpfs can be mounted here";
